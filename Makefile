@@ -1,0 +1,51 @@
+# Zorvane: `make run` builds and starts the program, `make test` builds both trees and
+# runs every test. Both install what is missing on a Debian machine first.
+SHELL := /bin/bash
+NATIVE := build/native
+WINDOWS := build/windows
+
+.PHONY: all deps configure build native windows test test-native test-windows run format clean
+
+all: build
+
+deps:
+	@tools/install-deps
+
+configure: deps
+	@[ -f $(NATIVE)/build.ninja ] || cmake --preset native
+	@[ -f $(WINDOWS)/build.ninja ] || cmake --preset windows
+
+native: deps
+	@[ -f $(NATIVE)/build.ninja ] || cmake --preset native
+	cmake --build --preset native
+
+windows: deps
+	@[ -f $(WINDOWS)/build.ninja ] || cmake --preset windows
+	cmake --build --preset windows
+
+build: native windows
+
+test: build
+	@status=0; \
+	ctest --preset native -j4 || status=1; \
+	ctest --preset windows -j4 || status=1; \
+	tools/wine-run $(WINDOWS)/wine --stop; \
+	exit $$status
+
+test-native: native
+	ctest --preset native -j4
+
+test-windows: windows
+	@status=0; ctest --preset windows -j4 || status=1; tools/wine-run $(WINDOWS)/wine --stop; exit $$status
+
+run: native
+	@echo "zorvane-cli snes2pc 80:8000 C0:1234 7E:0100 00:2100"
+	@$(NATIVE)/zorvane-cli snes2pc 80:8000 C0:1234 7E:0100 00:2100
+	@echo "zorvane-cli pc2snes --type hirom 200 400200"
+	@$(NATIVE)/zorvane-cli pc2snes --type hirom 200 400200
+
+format:
+	clang-format -i $$(git ls-files '*.cpp' '*.h')
+
+clean:
+	rm -rf build

@@ -1,0 +1,51 @@
+# GoogleTest from Debian's source package, built inside each tree, and zorvane_add_test().
+# Windows test programs run under Wine (the toolchain's emulator); every one of them
+# depends on the "wine" fixture, which starts a private session before the first test
+# and shuts Wine and its virtual display down after the last.
+
+set(ZORVANE_GTEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest sources (Debian package googletest)")
+if(BUILD_TESTING)
+  set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+  set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+  add_subdirectory(${ZORVANE_GTEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+endif()
+
+set(ZORVANE_WINE_RUN ${PROJECT_SOURCE_DIR}/tools/wine-run)
+set(ZORVANE_WINE_STATE ${CMAKE_BINARY_DIR}/wine)
+
+if(BUILD_TESTING AND CMAKE_CROSSCOMPILING)
+  add_test(NAME wine_session_start COMMAND ${ZORVANE_WINE_RUN} ${ZORVANE_WINE_STATE} --start)
+  set_tests_properties(wine_session_start PROPERTIES FIXTURES_SETUP wine)
+  add_test(NAME wine_session_stop COMMAND ${ZORVANE_WINE_RUN} ${ZORVANE_WINE_STATE} --stop)
+  set_tests_properties(wine_session_stop PROPERTIES FIXTURES_CLEANUP wine)
+endif()
+
+# zorvane_add_test(name SOURCES src... [LIBS lib...] [NO_GTEST_MAIN] [RUN_SERIAL])
+# One CTest entry per program. Under Wine the program runs through tools/wine-run.
+function(zorvane_add_test name)
+  if(NOT BUILD_TESTING)
+    return()
+  endif()
+  cmake_parse_arguments(T "NO_GTEST_MAIN;RUN_SERIAL" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  if(T_NO_GTEST_MAIN)
+    target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest)
+  else()
+    target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest_main)
+  endif()
+  add_test(NAME ${name} COMMAND ${name})
+  if(CMAKE_CROSSCOMPILING)
+    set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine)
+  endif()
+  if(T_RUN_SERIAL)
+    set_tests_properties(${name} PROPERTIES RUN_SERIAL TRUE)
+  endif()
+endfunction()
+
+# Stamps the PE image checksum into a Windows executable after linking (filled in by
+# the resources tooling; a no-op until then).
+function(zorvane_stamp_checksum target)
+  if(COMMAND zorvane_stamp_checksum_impl)
+    zorvane_stamp_checksum_impl(${target})
+  endif()
+endfunction()
