@@ -1,0 +1,120 @@
+// The mapping-detection core: the copier-header test on the size, the header test at the
+// two places, and the decision table on the map-mode and cartridge-type bytes. Touches
+// only the outcome record it is given; reads through the caller's byte source.
+#include "rom/rom_detect.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr uint16_t ComplementMatch = 0xFFFF; // complement XOR checksum of a real header
+
+constexpr uint8_t MapModeLowNibble = 0x0F;
+constexpr uint8_t MapModeHighNibble = 0xF0;
+constexpr uint8_t MapModeExHiRom = 5;
+constexpr uint8_t MapModeSa1 = 3;
+constexpr uint8_t MapModeSdd1 = 2;
+constexpr uint8_t MapModeFastUpper = 0x30; // even map modes from here show in the upper banks
+constexpr uint8_t MapModeHiRomBit = 0x01;
+
+// Cartridge types whose LoROM image is shown in the lower banks whatever the map mode.
+constexpr uint8_t LowerBankCartTypes[] = {0x13, 0x14, 0x15, 0x1A};
+
+// Copies count bytes at offset; bytes outside the file or not delivered stay zero.
+void readZeroFilled(const RomByteSource& source, uint64_t offset, uint8_t* dest, size_t count) {
+    std::memset(dest, 0, count);
+    if (offset >= source.size) {
+        return;
+    }
+    uint64_t available = source.size - offset;
+    size_t wanted = available < count ? static_cast<size_t>(available) : count;
+    source.read(source.context, offset, dest, wanted);
+}
+
+uint16_t readWord(const RomByteSource& source, uint64_t offset) {
+    uint8_t bytes[2];
+    readZeroFilled(source, offset, bytes, sizeof bytes);
+    return static_cast<uint16_t>(bytes[0] | (bytes[1] << 8));
+}
+
+// A place holds a header when its complement and checksum are bitwise complements.
+bool placeHoldsHeader(const RomByteSource& source, uint64_t place) {
+    uint16_t checksum = readWord(source, place + (LoRomHeaderChecksum - LoRomHeaderMapMode));
+    uint16_t complement = readWord(source, place + (LoRomHeaderComplement - LoRomHeaderMapMode));
+    return (complement ^ checksum) == ComplementMatch;
+}
+
+bool isLowerBankCartType(uint8_t cartType) {
+    for (uint8_t type : LowerBankCartTypes) {
+        if (cartType == type) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+bool detectRomOutcome(const RomByteSource& source, RomDetection& outcome) {
+    outcome = RomDetection{};
+    outcome.romType = LoRom;
+    outcome.notice = NoNotice;
+
+    // The size stays 64-bit throughout, so a huge file never wraps into a small image.
+    uint64_t h = source.size & CopierHeaderSizeBit;
+    outcome.copierHeader = h != 0;
+    uint64_t imageSize = source.size - h;
+
+    uint64_t loPlace = h + LoRomHeaderMapMode;
+    uint64_t hiPlace = loPlace + HiRomHeaderShift;
+    if (placeHoldsHeader(source, loPlace)) {
+        outcome.headerPlace = loPlace; // the LoROM place wins when both pass
+    } else if (placeHoldsHeader(source, hiPlace)) {
+        outcome.headerPlace = hiPlace;
+    } else {
+        return false;
+    }
+    outcome.headerFound = true;
+
+    uint8_t fields[2]; // map mode, cartridge type
+    readZeroFilled(source, outcome.headerPlace, fields, sizeof fields);
+    uint8_t mapMode = fields[0];
+    uint8_t cartType = fields[1];
+    bool extended = imageSize > ExtendedImageThreshold;
+
+    uint8_t lowNibble = mapMode & MapModeLowNibble;
+    if (lowNibble == MapModeExHiRom) {
+        outcome.romType = ExHiRom;
+    } else if (lowNibble == MapModeSa1) {
+        outcome.romType = HiRom;
+        outcome.notice = Sa1Notice;
+    } else if (lowNibble == MapModeSdd1) {
+        outcome.romType = HiRom;
+        outcome.notice = Sdd1Notice;
+    } else if (mapMode & MapModeHiRomBit) {
+        outcome.romType = extended ? ExHiRom : HiRom;
+    } else {
+        if (extended) {
+            outcome.romType = ExLoRom;
+        } else if ((mapMode & MapModeHighNibble) >= MapModeFastUpper) {
+            outcome.romType = LoRomUpper;
+        } else {
+            outcome.romType = LoRom;
+        }
+        if (isLowerBankCartType(cartType)) {
+            outcome.romType = LoRom;
+        }
+    }
+    return true;
+}
+
+size_t readRomMemoryImage(void* context, uint64_t offset, uint8_t* dest, size_t count) {
+    const RomMemoryImage* image = static_cast<const RomMemoryImage*>(context);
+    if (offset >= image->length) {
+        return 0;
+    }
+    size_t available = image->length - static_cast<size_t>(offset);
+    size_t copied = count < available ? count : available;
+    std::memcpy(dest, image->bytes + offset, copied);
+    return copied;
+}
