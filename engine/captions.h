@@ -1,0 +1,22 @@
+// The caption texts the conversions put over the address in each label. Internal to the
+// engine; touches nothing.
+#pragma once
+
+inline constexpr char CaptionSnesLoRom[] = "SNES LoROM";
+inline constexpr char CaptionSnesHiRom[] = "SNES HiROM";
+inline constexpr char CaptionSnesExLoRom[] = "SNES ExLoROM";
+inline constexpr char CaptionSnesExHiRom[] = "SNES ExHiROM";
+inline constexpr char CaptionSnesRam[] = "SNES RAM";
+inline constexpr char CaptionSnesVram[] = "SNES VRAM";
+inline constexpr char CaptionSnesSram[] = "SNES SRAM";
+inline constexpr char CaptionSnesReserved[] = "SNES Reserved";
+inline constexpr char CaptionSnesInvalid[] = "SNES Invalid";
+inline constexpr char CaptionSnesNotApplicable[] = "SNES N/A";
+
+inline constexpr char CaptionPcFileAddress[] = "PC File Address";
+inline constexpr char CaptionPcSramOffset[] = "PC SRAM Offset";
+inline constexpr char CaptionPcNotApplicable[] = "PC N/A";
+inline constexpr char CaptionPcInvalid[] = "PC Invalid";
+inline constexpr char CaptionZsnesZst[] = "ZSNES ZST";
+inline constexpr char CaptionZsnesNotApplicable[] = "ZSNES N/A";
+inline constexpr char CaptionZsnesInvalid[] = "ZSNES Invalid";

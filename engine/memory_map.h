@@ -1,0 +1,32 @@
+// The SNES memory map and savestate layout shared by both conversion directions: bank and
+// offset split, ROM bank sizes, the halves of the extended images, work RAM and video RAM.
+// Internal to the engine; touches nothing.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/engine.h"
+
+constexpr uint32_t BankShift = 16;         // bank in bits 16-23 of a SNES address
+constexpr uint32_t OffsetMask = 0xFFFF;    // offset in bits 0-15
+constexpr uint32_t UpperBankBit = 0x80;    // banks 80-FF mirror 00-7F
+constexpr uint32_t UpperBanks = 0x800000;  // the SNES address of bank 80
+constexpr uint32_t LoRomBankSize = 0x8000; // a LoROM bank shows 32 KiB at 8000-FFFF
+constexpr uint32_t LoRomBankMask = 0x7FFF;
+constexpr uint32_t LoRomPackedBanks = 0x3F8000; // bank bits of a halved SNES address
+constexpr uint32_t HiRomMask = 0x3FFFFF;        // 64 banks of 64 KiB
+constexpr uint32_t HiRomBanks = 0xC00000;       // the SNES address of bank C0
+constexpr uint32_t ExtendedHalf = 0x400000;     // the second 4 MiB of an Ex image
+
+constexpr uint32_t WorkRamBase = 0x7E0000;                   // 7E:0000, the first work-RAM address
+constexpr uint32_t WorkRamMask = 0x1FFFF;                    // 128 KiB of work RAM in banks 7E-7F
+constexpr uint32_t ZstRamLast = ZstRamBase + WorkRamMask;    // 0x20C12, ZST offset of 7F:FFFF
+constexpr uint32_t VramWords = 0x8000;                       // video-RAM word addresses 0000-7FFF
+constexpr uint32_t ZstVramEnd = ZstVramBase + 2 * VramWords; // 0x30C13, first offset after VRAM
+
+inline uint32_t bankOf(uint32_t address) {
+    return address >> BankShift;
+}
+inline uint32_t offsetOf(uint32_t address) {
+    return address & OffsetMask;
+}
