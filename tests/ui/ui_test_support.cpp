@@ -1,0 +1,174 @@
+// Helpers of the window tests; see ui_test_support.h.
+#include "tests/ui/ui_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include "resources/resource.h"
+#include "text/utf8_text.h"
+#include "text/window_calls.h"
+#include "ui/control_roles.h"
+#include "ui/layouts.h"
+#include "ui/message_loop.h"
+
+constexpr DWORD AnswerTimeoutMs = 15000;
+constexpr DWORD AnswerPollMs = 20;
+
+void resetProcessState() {
+    converterState = ConverterState{};
+    windowState = WindowState{};
+    windowState.instance = GetModuleHandleA(nullptr);
+    UseWideCalls = 1;
+    HasUtf8CodePage = 1;
+    assignControlRoles();
+}
+
+bool pump(int* exitCode) {
+    bool quit = false;
+    MSG message;
+    // Several rounds: a handled message may post further ones.
+    for (int round = 0; round < 4; ++round) {
+        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+            if (message.message == WM_QUIT) {
+                quit = true;
+                if (exitCode)
+                    *exitCode = static_cast<int>(message.wParam);
+                continue;
+            }
+            processLoopMessage(&message);
+        }
+        Sleep(1);
+    }
+    return quit;
+}
+
+HWND openMainWindow(uint32_t layout) {
+    windowState.layout = static_cast<LayoutMode>(layout);
+    EXPECT_TRUE(createMainWindow());
+    pump();
+    return windowState.mainWindow;
+}
+
+void closeMainWindow() {
+    if (windowState.mainWindow && IsWindow(windowState.mainWindow))
+        DestroyWindow(windowState.mainWindow);
+    windowState.mainWindow = nullptr;
+    pump();
+}
+
+std::string controlText(HWND window, int id) {
+    char buffer[DisplayTextSize] = {};
+    GetWindowTextA(GetDlgItem(window, id), buffer, sizeof(buffer));
+    return buffer;
+}
+
+void typeInto(HWND window, int id, const char* text) {
+    SetWindowTextUtf8(GetDlgItem(window, id), text);
+    pump();
+}
+
+bool buttonChecked(HWND window, int id) {
+    return IsDlgButtonChecked(window, id) == BST_CHECKED;
+}
+
+int menuMark(HMENU menu, UINT item) {
+    const UINT state = GetMenuState(menu, item, MF_BYCOMMAND);
+    if (state == UINT(-1))
+        return -1;
+    return (state & MF_CHECKED) ? 1 : 0;
+}
+
+std::string menuText(HMENU menu, UINT item) {
+    char buffer[DisplayTextSize] = {};
+    GetMenuStringA(menu, item, buffer, sizeof(buffer), MF_BYCOMMAND);
+    return buffer;
+}
+
+bool isTopMost(HWND window) {
+    return (GetWindowLongPtrA(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
+}
+
+void postKey(HWND control, WPARAM key) {
+    PostMessageA(control, WM_KEYDOWN, key, 1);
+    PostMessageA(control, WM_KEYUP, key, 0xC0000001);
+}
+
+void click(HWND window, int id) {
+    SendMessageA(GetDlgItem(window, id), BM_CLICK, 0, 0);
+}
+
+struct MarkRow {
+    UINT command;
+    int button;
+};
+
+static const MarkRow MarkRows[] = {
+    {ID_ROM_LOROM, IDC_RADIO_LOROM},         {ID_ROM_LOROM_UPPER, IDC_RADIO_LOROM_UPPER},
+    {ID_ROM_HIROM, IDC_RADIO_HIROM},         {ID_ROM_EXLOROM, IDC_RADIO_EXLOROM},
+    {ID_ROM_EXHIROM, IDC_RADIO_EXHIROM},     {ID_ROM_RAM, IDC_RADIO_RAM},
+    {ID_ROM_VRAM, IDC_RADIO_VRAM},           {ID_ROM_HEADER, IDC_CHECK_HEADER},
+    {ID_OPTIONS_TOPMOST, IDC_CHECK_TOPMOST}, {ID_OPTIONS_FORMAT, IDC_CHECK_FORMAT},
+    {ID_OPTIONS_PCLEFT, IDC_CHECK_PCLEFT},
+};
+
+static bool expectedMark(UINT command) {
+    switch (command) {
+    case ID_ROM_HEADER: return converterState.includeCopierHeader;
+    case ID_OPTIONS_TOPMOST: return windowState.topMost;
+    case ID_OPTIONS_FORMAT: return converterState.formatResults;
+    case ID_OPTIONS_PCLEFT: return windowState.pcOnLeft;
+    default: break;
+    }
+    for (uint32_t type = 0; type < RomTypeCount; ++type) {
+        if (MarkRows[type].command == command)
+            return converterState.romType == type;
+    }
+    return false;
+}
+
+void expectMarksMatchState(HWND window) {
+    const bool expanded = GetDlgItem(window, IDC_RADIO_LOROM) != nullptr;
+    HMENU menuBar = GetMenu(window);
+    HMENU systemMenu = GetSystemMenu(window, FALSE);
+    for (const MarkRow& row : MarkRows) {
+        const bool expected = expectedMark(row.command);
+        SCOPED_TRACE(row.command);
+        if (expanded)
+            EXPECT_EQ(buttonChecked(window, row.button), expected);
+        if (menuBar)
+            EXPECT_EQ(menuMark(menuBar, row.command), expected ? 1 : 0);
+        EXPECT_EQ(menuMark(systemMenu, SYSMENU_ITEM(row.command)), expected ? 1 : 0);
+    }
+    EXPECT_EQ(isTopMost(window), windowState.topMost);
+}
+
+DialogAnswerer::DialogAnswerer(const char* title, Answer answer, void* context)
+    : title_(title), answer_(answer), context_(context), thread_(nullptr), seen_(0) {
+    thread_ = CreateThread(nullptr, 0, &DialogAnswerer::run, this, 0, nullptr);
+}
+
+DialogAnswerer::~DialogAnswerer() {
+    join();
+}
+
+bool DialogAnswerer::join() {
+    if (thread_) {
+        WaitForSingleObject(thread_, INFINITE);
+        CloseHandle(thread_);
+        thread_ = nullptr;
+    }
+    return seen_ != 0;
+}
+
+DWORD WINAPI DialogAnswerer::run(void* self) {
+    auto* answerer = static_cast<DialogAnswerer*>(self);
+    for (DWORD waited = 0; waited < AnswerTimeoutMs; waited += AnswerPollMs) {
+        HWND dialog = FindWindowA(nullptr, answerer->title_);
+        if (dialog && IsWindowVisible(dialog)) {
+            InterlockedExchange(&answerer->seen_, 1);
+            answerer->answer_(dialog, answerer->context_);
+            return 0;
+        }
+        Sleep(AnswerPollMs);
+    }
+    return 0;
+}

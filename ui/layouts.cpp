@@ -1,0 +1,154 @@
+// Layouts and placement: switchLayout, createMainWindow with the carrying-over of the
+// input text and the forced first conversion, the work-area probe and the clamp of a
+// stored position. Touches windowState, the addresses in converterState, the system
+// menu's layout items and the main windows it creates and destroys.
+#include "ui/layouts.h"
+
+#include "engine/engine.h"
+#include "resources/resource.h"
+#include "text/window_calls.h"
+#include "ui/control_roles.h"
+#include "ui/icons.h"
+#include "ui/main_dialog.h"
+#include "ui/self_check.h"
+
+constexpr UINT PlacementLength = 44;  // sizeof(WINDOWPLACEMENT)
+constexpr DWORD MonitorInfoSize = 40; // sizeof(MONITORINFO)
+constexpr uint32_t LayoutCount = 4;
+
+struct LayoutRow {
+    uint32_t templateId;
+    UINT command;
+    const char* menuText;
+};
+
+static const LayoutRow Layouts[LayoutCount] = {
+    {IDD_SMALL, ID_LAYOUT_SMALL, "&Small Mode"},
+    {IDD_MEDIUM, ID_LAYOUT_MEDIUM, "&Medium Mode"},
+    {IDD_LARGE, ID_LAYOUT_LARGE, "&Large Mode"},
+    {IDD_EXPANDED, ID_LAYOUT_EXPANDED, "&Expanded Mode"},
+};
+
+uint32_t layoutTemplate(uint32_t layout) {
+    return layout < LayoutCount ? Layouts[layout].templateId : IDD_EXPANDED;
+}
+
+void switchLayout(HWND window, LayoutMode layout) {
+    if (windowState.layout == layout)
+        return;
+    windowState.layout = layout;
+    if (HMENU menu = GetSystemMenu(window, FALSE)) {
+        for (uint32_t i = 0; i < LayoutCount; ++i) {
+            const UINT item = SYSMENU_ITEM(Layouts[i].command);
+            const UINT mark = i == layout ? MF_CHECKED : MF_UNCHECKED;
+            ModifyMenuUtf8(menu, item, MF_BYCOMMAND | MF_STRING | mark, item, Layouts[i].menuText);
+        }
+    }
+    createMainWindow();
+}
+
+bool clampStoredPosition(const WorkArea& area, int32_t width, int32_t height, int32_t* left,
+                         int32_t* top) {
+    // 64-bit sums: a work area near the end of the coordinate range cannot overflow.
+    const int64_t areaRight = int64_t(area.left) + area.width;
+    const int64_t areaBottom = int64_t(area.top) + area.height;
+    if (*left < area.left || *left >= areaRight || *top < area.top || *top >= areaBottom)
+        return false;
+    if (int64_t(*left) - area.left + width > area.width)
+        *left = static_cast<int32_t>(areaRight - width);
+    if (int64_t(*top) - area.top + height > area.height)
+        *top = static_cast<int32_t>(areaBottom - height);
+    return true;
+}
+
+bool defaultWorkArea(WorkArea* area) {
+    HWND probe = CreateProbeWindow(windowState.instance);
+    RECT work = {};
+    bool known = false;
+    if (resolveMultiMonitor()) {
+        HMONITOR monitor = multiMonitor.monitorFromWindow(probe, MONITOR_DEFAULTTONEAREST);
+        MONITORINFO info = {};
+        info.cbSize = MonitorInfoSize;
+        if (monitor && multiMonitor.getMonitorInfoA(monitor, &info)) {
+            work = info.rcWork;
+            known = true;
+        }
+    } else {
+        known = SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0) != 0;
+    }
+    // The probe ends when the message loop dispatches its close.
+    if (probe)
+        PostMessage(probe, WM_CLOSE, 0, 0);
+    if (!known)
+        return false;
+    area->left = work.left;
+    area->top = work.top;
+    area->width = work.right - work.left;
+    area->height = work.bottom - work.top;
+    return true;
+}
+
+static bool readNormalPosition(HWND window) {
+    WINDOWPLACEMENT placement = {};
+    placement.length = PlacementLength;
+    if (!GetWindowPlacement(window, &placement))
+        return false;
+    windowState.windowLeft = placement.rcNormalPosition.left;
+    windowState.windowTop = placement.rcNormalPosition.top;
+    return true;
+}
+
+// First creation with a stored position: keep it only if its point lies in the work area.
+static void placeStored(HWND window) {
+    WorkArea area;
+    if (!defaultWorkArea(&area))
+        return;
+    RECT outer;
+    if (!GetWindowRect(window, &outer))
+        return;
+    int32_t left = windowState.windowLeft;
+    int32_t top = windowState.windowTop;
+    if (!clampStoredPosition(area, outer.right - outer.left, outer.bottom - outer.top, &left, &top))
+        return;
+    windowState.windowLeft = left;
+    windowState.windowTop = top;
+    SetWindowPos(window, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+}
+
+bool createMainWindow() {
+    const EditedSide side = converterState.lastEdited;
+    HWND old = windowState.mainWindow;
+    if (old) {
+        readNormalPosition(old);
+        GetWindowTextUtf8(GetDlgItem(old, editIdForSide(side)), windowState.lastInput);
+    } else if (!selfIntegrityCheck()) {
+        return false;
+    }
+
+    HWND window = CreateDialogParamUtf8(windowState.instance, layoutTemplate(windowState.layout),
+                                        nullptr, mainDialogProc, 0);
+    if (!window)
+        return false;
+
+    converterState.snesAddress = ForceConversion;
+    converterState.pcAddress = ForceConversion;
+    // Either write raises EN_CHANGE, so the conversion runs before the window shows.
+    if (old || windowState.lastInput[0] != '\0') {
+        SetWindowTextUtf8(GetDlgItem(window, editIdForSide(side)), windowState.lastInput);
+    } else {
+        SetWindowTextUtf8(GetDlgItem(window, windowState.roles.pcEditId),
+                          converterState.includeCopierHeader ? "200" : "0");
+    }
+
+    if (old) {
+        SetWindowPos(window, nullptr, windowState.windowLeft, windowState.windowTop, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER);
+    } else if (windowState.positionKnown) {
+        placeStored(window);
+    }
+    ShowWindow(window, SW_SHOW);
+    if (old)
+        DestroyWindow(old);
+    windowState.mainWindow = window;
+    return true;
+}

@@ -1,0 +1,14 @@
+// The main window's controller: one dialog procedure for all four layout templates.
+#pragma once
+
+#include <windows.h>
+
+// Dialog procedure of every main-window template.
+INT_PTR CALLBACK mainDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Brings z-order, radio buttons, check boxes and the check marks of both menus up to
+// windowState and converterState.
+void syncWindow(HWND window);
+
+// The command a click of a button control posts, or 0 for a control without one.
+UINT clickCommand(int controlId);
