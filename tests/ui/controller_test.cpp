@@ -34,14 +34,15 @@ struct TypingCase {
     const char* arrow;
 };
 
-// LoROM with the copier header: 00:8000 is file offset 0x200, offset 0x8200 is 01:8000.
+// LoROM with the copier header: 01:8000 is file offset 0x8200 and back. The first window
+// already shows PC 200 and SNES $00:8000, so both typed numbers differ from the stored ones.
 const TypingCase TypingCases[] = {
-    {true, SnesSide, "8000", IDC_EDIT_RIGHT, IDC_EDIT_LEFT, IDC_LABEL_RIGHT, IDC_LABEL_LEFT,
-     "$00:0200", "SNES LoROM\r\n$00:8000", "PC File Address\r\n$00:0200", "<"},
+    {true, SnesSide, "018000", IDC_EDIT_RIGHT, IDC_EDIT_LEFT, IDC_LABEL_RIGHT, IDC_LABEL_LEFT,
+     "$00:8200", "SNES LoROM\r\n$01:8000", "PC File Address\r\n$00:8200", "<"},
     {true, PcSide, "8200", IDC_EDIT_LEFT, IDC_EDIT_RIGHT, IDC_LABEL_LEFT, IDC_LABEL_RIGHT,
      "$01:8000", "PC File Address\r\n$00:8200", "SNES LoROM\r\n$01:8000", ">"},
-    {false, SnesSide, "8000", IDC_EDIT_LEFT, IDC_EDIT_RIGHT, IDC_LABEL_LEFT, IDC_LABEL_RIGHT,
-     "$00:0200", "SNES LoROM\r\n$00:8000", "PC File Address\r\n$00:0200", ">"},
+    {false, SnesSide, "018000", IDC_EDIT_LEFT, IDC_EDIT_RIGHT, IDC_LABEL_LEFT, IDC_LABEL_RIGHT,
+     "$00:8200", "SNES LoROM\r\n$01:8000", "PC File Address\r\n$00:8200", ">"},
     {false, PcSide, "8200", IDC_EDIT_RIGHT, IDC_EDIT_LEFT, IDC_LABEL_RIGHT, IDC_LABEL_LEFT,
      "$01:8000", "PC File Address\r\n$00:8200", "SNES LoROM\r\n$01:8000", "<"},
 };
@@ -281,8 +282,9 @@ TEST_F(ControllerTest, ARomTypeOutsideTheTableChecksNothing) {
         const UINT types[] = {ID_ROM_LOROM,   ID_ROM_LOROM_UPPER, ID_ROM_HIROM, ID_ROM_EXLOROM,
                               ID_ROM_EXHIROM, ID_ROM_RAM,         ID_ROM_VRAM};
         for (UINT type : types) {
-            if (menus[0])
+            if (menus[0]) {
                 EXPECT_EQ(menuMark(menus[0], type), 0) << type;
+            }
             EXPECT_EQ(menuMark(menus[1], SYSMENU_ITEM(type)), 0) << type;
         }
         EXPECT_EQ(converterState.romType, 9u);

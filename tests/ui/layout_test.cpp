@@ -8,6 +8,7 @@
 
 #include "resources/resource.h"
 #include "tests/ui/ui_test_support.h"
+#include "text/window_calls.h"
 #include "ui/about_box.h"
 #include "ui/control_roles.h"
 #include "ui/icons.h"
@@ -90,7 +91,7 @@ TEST_F(LayoutTest, SystemMenuLayoutItemSwitchesAndAnEmptyFieldCarriesOver) {
     ASSERT_NE(window, old);
     EXPECT_EQ(templateOf(window), uint32_t(IDD_MEDIUM));
     EXPECT_EQ(controlText(window, IDC_EDIT_RIGHT), "");
-    EXPECT_EQ(controlText(window, IDC_EDIT_LEFT), "$00:0200"); // the address 0
+    EXPECT_EQ(controlText(window, IDC_EDIT_LEFT), "$00:0C13"); // 00:0000, the RAM mirror
     EXPECT_EQ(converterState.lastEdited, SnesSide);
 }
 

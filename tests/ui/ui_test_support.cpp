@@ -56,7 +56,7 @@ void closeMainWindow() {
 }
 
 std::string controlText(HWND window, int id) {
-    char buffer[DisplayTextSize] = {};
+    char buffer[1024] = {}; // the About box's information text is longer than a display text
     GetWindowTextA(GetDlgItem(window, id), buffer, sizeof(buffer));
     return buffer;
 }
@@ -132,10 +132,12 @@ void expectMarksMatchState(HWND window) {
     for (const MarkRow& row : MarkRows) {
         const bool expected = expectedMark(row.command);
         SCOPED_TRACE(row.command);
-        if (expanded)
+        if (expanded) {
             EXPECT_EQ(buttonChecked(window, row.button), expected);
-        if (menuBar)
+        }
+        if (menuBar) {
             EXPECT_EQ(menuMark(menuBar, row.command), expected ? 1 : 0);
+        }
         EXPECT_EQ(menuMark(systemMenu, SYSMENU_ITEM(row.command)), expected ? 1 : 0);
     }
     EXPECT_EQ(isTopMost(window), windowState.topMost);
