@@ -1,0 +1,488 @@
+// The real Zorvane.exe in a process of its own: launched, found by its process id, driven
+// through its controls and keys from outside, closed, and judged by its exit code and the
+// settings it leaves in the registry. Screenshots of every layout and of the About box go
+// to the build tree for a reviewer. Touches the settings key and files under its own
+// build folder only.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "resources/resource.h"
+
+#ifndef ZORVANE_EXE
+#error "ZORVANE_EXE names the program under test"
+#endif
+
+namespace {
+
+const wchar_t* const SettingsKey = L"Software\\Quillfen\\Zorvane\\Settings";
+const DWORD WaitMs = 20000;
+const DWORD PollMs = 25;
+const DWORD DefaultOptions = 0x00300FFF;
+const int LayoutBits = 20;
+
+// Build paths arrive in the host's form; Wine shows the host's root as drive Z:.
+std::wstring windowsPath(const char* path) {
+    std::wstring out;
+    if (path[0] == '/')
+        out = L"Z:";
+    for (const char* p = path; *p; ++p)
+        out.push_back(*p == '/' ? L'\\' : static_cast<wchar_t>(*p));
+    return out;
+}
+
+std::wstring programPath() {
+    return windowsPath(ZORVANE_EXE);
+}
+std::wstring workPath(const wchar_t* name) {
+    return windowsPath(ZORVANE_E2E_DIR) + L"\\" + name;
+}
+
+// --- the settings key ---------------------------------------------------------------
+
+void deleteSettings() {
+    RegDeleteKeyW(HKEY_CURRENT_USER, SettingsKey);
+}
+
+void writeSettings(DWORD options, const wchar_t* lastConversion, const int32_t* x,
+                   const int32_t* y) {
+    deleteSettings();
+    HKEY key;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, SettingsKey, 0, nullptr, 0, KEY_WRITE, nullptr,
+                              &key, nullptr),
+              ERROR_SUCCESS);
+    RegSetValueExW(key, L"Options", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&options), 4);
+    if (x)
+        RegSetValueExW(key, L"X", 0, REG_DWORD, reinterpret_cast<const BYTE*>(x), 4);
+    if (y)
+        RegSetValueExW(key, L"Y", 0, REG_DWORD, reinterpret_cast<const BYTE*>(y), 4);
+    if (lastConversion)
+        RegSetValueExW(key, L"LastConversion", 0, REG_SZ,
+                       reinterpret_cast<const BYTE*>(lastConversion),
+                       static_cast<DWORD>((wcslen(lastConversion) + 1) * sizeof(wchar_t)));
+    RegCloseKey(key);
+}
+
+struct Stored {
+    bool keyExists = false;
+    bool hasOptions = false, hasX = false, hasY = false, hasText = false;
+    DWORD options = 0;
+    int32_t x = 0, y = 0;
+    std::wstring text;
+};
+
+Stored readSettings() {
+    Stored s;
+    HKEY key;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, SettingsKey, 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return s;
+    s.keyExists = true;
+    DWORD size = 4;
+    s.hasOptions = RegQueryValueExW(key, L"Options", nullptr, nullptr,
+                                    reinterpret_cast<BYTE*>(&s.options), &size) == 0;
+    size = 4;
+    s.hasX =
+        RegQueryValueExW(key, L"X", nullptr, nullptr, reinterpret_cast<BYTE*>(&s.x), &size) == 0;
+    size = 4;
+    s.hasY =
+        RegQueryValueExW(key, L"Y", nullptr, nullptr, reinterpret_cast<BYTE*>(&s.y), &size) == 0;
+    wchar_t text[300] = {};
+    size = sizeof text - sizeof(wchar_t);
+    s.hasText = RegQueryValueExW(key, L"LastConversion", nullptr, nullptr,
+                                 reinterpret_cast<BYTE*>(text), &size) == 0;
+    s.text = text;
+    RegCloseKey(key);
+    return s;
+}
+
+// --- the program's windows ----------------------------------------------------------
+
+struct Search {
+    DWORD process;
+    const wchar_t* title;
+    HWND except;
+    HWND found;
+};
+
+BOOL CALLBACK findVisible(HWND window, LPARAM param) {
+    Search* s = reinterpret_cast<Search*>(param);
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    wchar_t title[64] = {};
+    GetWindowTextW(window, title, 64);
+    if (process == s->process && window != s->except && IsWindowVisible(window) &&
+        wcscmp(title, s->title) == 0) {
+        s->found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// A visible top-level window of the process with this title, other than `except`.
+HWND waitForWindow(DWORD process, const wchar_t* title, HWND except = nullptr) {
+    for (DWORD waited = 0; waited < WaitMs; waited += PollMs) {
+        Search s = {process, title, except, nullptr};
+        EnumWindows(findVisible, reinterpret_cast<LPARAM>(&s));
+        if (s.found && (!except || !IsWindow(except)))
+            return s.found;
+        Sleep(PollMs);
+    }
+    return nullptr;
+}
+
+std::wstring text(HWND window, int id) {
+    wchar_t buffer[512] = {};
+    DWORD_PTR ignored;
+    SendMessageTimeoutW(GetDlgItem(window, id), WM_GETTEXT, 512, reinterpret_cast<LPARAM>(buffer),
+                        SMTO_ABORTIFHUNG, WaitMs, &ignored);
+    return buffer;
+}
+
+void setText(HWND window, int id, const wchar_t* value) {
+    DWORD_PTR ignored;
+    SendMessageTimeoutW(GetDlgItem(window, id), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(value),
+                        SMTO_ABORTIFHUNG, WaitMs, &ignored);
+}
+
+// A key pressed in the window: posted to the control that has the focus, like the keyboard.
+void pressKey(HWND window, UINT key) {
+    GUITHREADINFO info = {};
+    info.cbSize = sizeof info;
+    HWND target = GetDlgItem(window, IDC_EDIT_LEFT);
+    if (GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info) && info.hwndFocus)
+        target = info.hwndFocus;
+    LPARAM scan = static_cast<LPARAM>(MapVirtualKeyW(key, MAPVK_VK_TO_VSC)) << 16;
+    PostMessageW(target, WM_KEYDOWN, key, 1 | scan);
+    PostMessageW(target, WM_KEYUP, key, 1 | scan | (3u << 30));
+}
+
+enum Layout { Small = 0, Medium = 1, Large = 2, Expanded = 3 };
+
+// Which template a main window was made from, told by what it holds.
+int layoutOf(HWND window) {
+    if (GetDlgItem(window, IDC_RADIO_LOROM))
+        return Expanded;
+    if (GetMenu(window))
+        return Large;
+    RECT client, label;
+    GetClientRect(window, &client);
+    GetWindowRect(GetDlgItem(window, IDC_LABEL_LEFT), &label);
+    POINT top = {label.left, label.top};
+    ScreenToClient(window, &top);
+    return top.y >= client.bottom ? Small : Medium;
+}
+
+// --- screenshots --------------------------------------------------------------------
+
+// The window as it shows on the screen, as a 24-bit BMP in the build tree.
+void screenshot(HWND window, const char* name) {
+    RedrawWindow(window, nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    Sleep(300);
+    RECT r;
+    ASSERT_TRUE(GetWindowRect(window, &r));
+    int w = r.right - r.left, h = r.bottom - r.top;
+    ASSERT_GT(w, 0);
+    ASSERT_GT(h, 0);
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = w;
+    info.bmiHeader.biHeight = h; // bottom-up, as a BMP file stores it
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 24;
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    ASSERT_NE(bitmap, nullptr);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, w, h, screen, r.left, r.top, SRCCOPY);
+    GdiFlush();
+    SelectObject(memory, old);
+    DWORD stride = (static_cast<DWORD>(w) * 3 + 3) & ~3u;
+    DWORD pixels = stride * static_cast<DWORD>(h);
+    BITMAPFILEHEADER file = {};
+    file.bfType = 0x4D42; // "BM"
+    file.bfOffBits = sizeof file + sizeof info.bmiHeader;
+    file.bfSize = file.bfOffBits + pixels;
+    std::string dir = ZORVANE_SCREENSHOT_DIR;
+    CreateDirectoryW(windowsPath(dir.c_str()).c_str(), nullptr);
+    std::wstring path = windowsPath((dir + "/" + name + ".bmp").c_str());
+    FILE* out = _wfopen(path.c_str(), L"wb");
+    EXPECT_NE(out, nullptr);
+    if (out) {
+        fwrite(&file, sizeof file, 1, out);
+        fwrite(&info.bmiHeader, sizeof info.bmiHeader, 1, out);
+        fwrite(bits, 1, pixels, out);
+        fclose(out);
+    }
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+}
+
+// --- one run of the program ---------------------------------------------------------
+
+struct ProgramRun {
+    PROCESS_INFORMATION process = {};
+    bool started = false;
+
+    explicit ProgramRun(const std::wstring& program) {
+        std::wstring command = L"\"" + program + L"\"";
+        STARTUPINFOW startup = {};
+        startup.cb = sizeof startup;
+        std::wstring dir = windowsPath(ZORVANE_E2E_DIR);
+        started = CreateProcessW(program.c_str(), &command[0], nullptr, nullptr, FALSE, 0, nullptr,
+                                 dir.c_str(), &startup, &process) != 0;
+    }
+    ~ProgramRun() {
+        if (!started)
+            return;
+        if (WaitForSingleObject(process.hProcess, 0) == WAIT_TIMEOUT)
+            TerminateProcess(process.hProcess, 99); // a failed test leaves nothing behind
+        CloseHandle(process.hThread);
+        CloseHandle(process.hProcess);
+    }
+    HWND mainWindow(HWND except = nullptr) {
+        return waitForWindow(process.dwProcessId, L"Zorvane", except);
+    }
+    // The exit code once the process has ended; -1 when it does not end in time.
+    long exitCode() {
+        if (WaitForSingleObject(process.hProcess, WaitMs) != WAIT_OBJECT_0)
+            return -1;
+        DWORD code = 0;
+        GetExitCodeProcess(process.hProcess, &code);
+        return static_cast<long>(code);
+    }
+};
+
+// Presses a layout key and waits for the replacement window of that layout.
+HWND switchTo(ProgramRun& run, HWND window, UINT key, int layout) {
+    pressKey(window, key);
+    HWND next = run.mainWindow(window);
+    EXPECT_NE(next, nullptr) << "no new window after key " << key;
+    if (next) {
+        EXPECT_EQ(layoutOf(next), layout);
+    }
+    return next;
+}
+
+DWORD_PTR checkState(HWND window, int id) {
+    DWORD_PTR state = 0;
+    SendMessageTimeoutW(GetDlgItem(window, id), BM_GETCHECK, 0, 0, SMTO_ABORTIFHUNG, WaitMs,
+                        &state);
+    return state;
+}
+
+int checkedRadio(HWND window) {
+    for (int id = IDC_RADIO_LOROM; id <= IDC_RADIO_VRAM; ++id) {
+        if (checkState(window, id) == BST_CHECKED)
+            return id;
+    }
+    return 0;
+}
+
+// --- the tests ----------------------------------------------------------------------
+
+TEST(Zorvane, FirstRunOpensExpandedAndSavesTheDefaults) {
+    deleteSettings();
+    ProgramRun run(programPath());
+    ASSERT_TRUE(run.started);
+    HWND window = run.mainWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(layoutOf(window), Expanded);
+    // The PC side is on the left; with the copier header on it opens with 200.
+    EXPECT_EQ(text(window, IDC_EDIT_LEFT), L"200");
+    EXPECT_EQ(checkedRadio(window), IDC_RADIO_LOROM);
+    screenshot(window, "expanded");
+    RECT placed;
+    GetWindowRect(window, &placed);
+
+    pressKey(window, VK_ESCAPE);
+    EXPECT_EQ(run.exitCode(), 0);
+    Stored s = readSettings();
+    ASSERT_TRUE(s.keyExists);
+    EXPECT_TRUE(s.hasOptions);
+    EXPECT_EQ(s.options, DefaultOptions);
+    EXPECT_TRUE(s.hasX && s.hasY);
+    EXPECT_EQ(s.x, placed.left);
+    EXPECT_EQ(s.y, placed.top);
+    EXPECT_EQ(s.text, L"200");
+}
+
+TEST(Zorvane, KeysSwitchLayoutsAndTheNextRunRestoresThem) {
+    deleteSettings();
+    const int32_t left = 100, top = 120;
+    {
+        ProgramRun run(programPath());
+        ASSERT_TRUE(run.started);
+        HWND window = run.mainWindow();
+        ASSERT_NE(window, nullptr);
+        // The SNES side is the right field while the PC side is on the left.
+        setText(window, IDC_EDIT_RIGHT, L"808000");
+        std::wstring converted = text(window, IDC_EDIT_LEFT);
+        EXPECT_NE(converted, L"200");
+
+        struct Step {
+            UINT key;
+            int layout;
+            const char* shot;
+        };
+        const Step steps[] = {
+            {VK_F2, Large, "large"},    {VK_F3, Medium, "medium"}, {VK_F4, Small, "small"},
+            {VK_F1, Expanded, nullptr}, {VK_F3, Medium, nullptr},
+        };
+        for (const Step& step : steps) {
+            SCOPED_TRACE(step.layout);
+            window = switchTo(run, window, step.key, step.layout);
+            ASSERT_NE(window, nullptr);
+            EXPECT_EQ(text(window, IDC_EDIT_RIGHT), L"808000");
+            EXPECT_EQ(text(window, IDC_EDIT_LEFT), converted);
+            if (step.shot)
+                screenshot(window, step.shot);
+        }
+        // The key of the layout shown changes nothing.
+        pressKey(window, VK_F3);
+        Sleep(500);
+        EXPECT_TRUE(IsWindow(window));
+        EXPECT_EQ(run.mainWindow(), window);
+
+        // Enter opens the file selection; cancelling it leaves the window as it was.
+        pressKey(window, VK_RETURN);
+        HWND open = waitForWindow(run.process.dwProcessId, L"Open");
+        ASSERT_NE(open, nullptr);
+        PostMessageW(open, WM_COMMAND, IDCANCEL, 0);
+        for (DWORD waited = 0; IsWindow(open) && waited < WaitMs; waited += PollMs)
+            Sleep(PollMs);
+        EXPECT_FALSE(IsWindow(open));
+        EXPECT_EQ(text(window, IDC_EDIT_RIGHT), L"808000");
+
+        SetWindowPos(window, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+        Sleep(200);
+        pressKey(window, VK_ESCAPE);
+        EXPECT_EQ(run.exitCode(), 0);
+    }
+    Stored s = readSettings();
+    EXPECT_EQ((s.options >> LayoutBits) & 0xF, static_cast<DWORD>(Medium));
+    EXPECT_EQ(s.options & 8, 0u) << "last edited on the SNES side";
+    EXPECT_EQ(s.options & ~(0xFu << LayoutBits), DefaultOptions & ~(0xFu << LayoutBits) & ~8u);
+    EXPECT_EQ(s.x, left);
+    EXPECT_EQ(s.y, top);
+    EXPECT_EQ(s.text, L"808000");
+
+    ProgramRun again(programPath());
+    ASSERT_TRUE(again.started);
+    HWND window = again.mainWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(layoutOf(window), Medium);
+    RECT r;
+    GetWindowRect(window, &r);
+    EXPECT_EQ(r.left, left);
+    EXPECT_EQ(r.top, top);
+    EXPECT_EQ(text(window, IDC_EDIT_RIGHT), L"808000");
+    pressKey(window, VK_ESCAPE);
+    EXPECT_EQ(again.exitCode(), 0);
+}
+
+TEST(Zorvane, AboutBoxOpensAndCloses) {
+    deleteSettings();
+    ProgramRun run(programPath());
+    ASSERT_TRUE(run.started);
+    HWND window = run.mainWindow();
+    ASSERT_NE(window, nullptr);
+    PostMessageW(window, WM_COMMAND, ID_ABOUT_BUTTON, 0);
+    HWND about = waitForWindow(run.process.dwProcessId, L"About Zorvane");
+    ASSERT_NE(about, nullptr);
+    EXPECT_EQ(text(about, IDC_ABOUT_VERSION), L"Version 1.05");
+    screenshot(about, "about");
+    PostMessageW(about, WM_COMMAND, IDOK, 0);
+    for (DWORD waited = 0; IsWindow(about) && waited < WaitMs; waited += PollMs)
+        Sleep(PollMs);
+    EXPECT_FALSE(IsWindow(about));
+    pressKey(window, VK_ESCAPE);
+    EXPECT_EQ(run.exitCode(), 0);
+}
+
+TEST(Zorvane, DamagedOptionsOpenAndAreWrittenBackAsTheyWere) {
+    // romType 9, layout 12, header and format on, last edited on the SNES side, and
+    // reserved bits that must survive.
+    const DWORD damaged = 0x09C12345;
+    writeSettings(damaged, L"8000", nullptr, nullptr);
+    ProgramRun run(programPath());
+    ASSERT_TRUE(run.started);
+    HWND window = run.mainWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(layoutOf(window), Expanded);
+    EXPECT_EQ(checkedRadio(window), 0);
+    EXPECT_EQ(checkState(window, IDC_CHECK_HEADER), BST_CHECKED);
+    EXPECT_EQ(checkState(window, IDC_CHECK_TOPMOST), BST_UNCHECKED);
+    EXPECT_EQ(checkState(window, IDC_CHECK_PCLEFT), BST_UNCHECKED);
+    pressKey(window, VK_ESCAPE);
+    EXPECT_EQ(run.exitCode(), 0);
+    EXPECT_EQ(readSettings().options, damaged);
+}
+
+// Copies the program; with `damage`, one byte of its DOS stub text changes, which the
+// checksum covers and nothing executes.
+std::wstring copyProgram(const wchar_t* name, bool damage) {
+    std::wstring target = workPath(name);
+    FILE* in = _wfopen(programPath().c_str(), L"rb");
+    if (!in)
+        return L"";
+    std::vector<char> image;
+    char chunk[65536];
+    size_t n;
+    while ((n = fread(chunk, 1, sizeof chunk, in)) > 0)
+        image.insert(image.end(), chunk, chunk + n);
+    fclose(in);
+    if (damage) {
+        const char stub[] = "DOS mode";
+        auto at = std::search(image.begin(), image.begin() + 0x100, stub, stub + 8);
+        if (at == image.begin() + 0x100)
+            return L"";
+        *at = 'd';
+    }
+    FILE* out = _wfopen(target.c_str(), L"wb");
+    if (!out)
+        return L"";
+    bool ok = fwrite(image.data(), 1, image.size(), out) == image.size();
+    ok = fclose(out) == 0 && ok;
+    return ok ? target : L"";
+}
+
+TEST(Zorvane, ChangedExecutableExitsWithOneAndWritesNothing) {
+    const DWORD options = 0x02100009;
+    const int32_t x = 7, y = 9;
+    std::wstring intact = copyProgram(L"Zorvane-intact.exe", false);
+    std::wstring damaged = copyProgram(L"Zorvane-damaged.exe", true);
+    ASSERT_FALSE(intact.empty());
+    ASSERT_FALSE(damaged.empty());
+
+    writeSettings(options, L"ABC", &x, &y);
+    {
+        ProgramRun run(damaged);
+        ASSERT_TRUE(run.started);
+        EXPECT_EQ(run.exitCode(), 1);
+    }
+    Stored s = readSettings();
+    EXPECT_EQ(s.options, options);
+    EXPECT_EQ(s.x, x);
+    EXPECT_EQ(s.y, y);
+    EXPECT_EQ(s.text, L"ABC");
+
+    // The same copy without the changed byte runs: the byte is what the check refused.
+    ProgramRun run(intact);
+    ASSERT_TRUE(run.started);
+    HWND window = run.mainWindow();
+    ASSERT_NE(window, nullptr);
+    pressKey(window, VK_ESCAPE);
+    EXPECT_EQ(run.exitCode(), 0);
+}
+
+} // namespace
