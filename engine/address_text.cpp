@@ -1,8 +1,6 @@
 // Address text: parsing a field's text into a number (only hexadecimal digits count, the
 // first six of them), reading a field through the view, and the value and label texts.
 // Writes only the text buffers it is given or the state's value texts.
-#include <cstdio>
-
 #include "engine/engine.h"
 #include "engine/memory_map.h"
 
@@ -41,11 +39,57 @@ uint32_t readAddressField(ConverterView& view, EditedSide side) {
     return parseAddressText(field);
 }
 
+// The value and label texts are written by hand rather than by snprintf: they are made on
+// every keystroke and by the million through zorvane-cli, and snprintf took most of that
+// time. Each writer keeps to DisplayTextSize, terminator included, as snprintf would, and
+// gives what "%0NX" gives (at least N digits, more for a larger value).
+struct TextWriter {
+    char* dest;
+    uint32_t length;
+};
+
+static void put(TextWriter& w, char c) {
+    if (w.length < DisplayTextSize - 1)
+        w.dest[w.length++] = c;
+}
+
+static void putText(TextWriter& w, const char* text) {
+    while (*text != '\0')
+        put(w, *text++);
+}
+
+static void putHex(TextWriter& w, uint32_t value, uint32_t minDigits) {
+    static const char digits[] = "0123456789ABCDEF";
+    uint32_t count = 1;
+    while (count < 8 && (value >> (4 * count)) != 0)
+        count++;
+    for (uint32_t i = count; i < minDigits; i++)
+        put(w, '0');
+    while (count > 0) {
+        count--;
+        put(w, digits[(value >> (4 * count)) & 0xF]);
+    }
+}
+
+static void finish(TextWriter& w) {
+    w.dest[w.length] = '\0';
+}
+
+// "$%02X:%04X": bank and offset.
+static void putBankForm(TextWriter& w, uint32_t value) {
+    put(w, '$');
+    putHex(w, bankOf(value), 2);
+    put(w, ':');
+    putHex(w, offsetOf(value), 4);
+}
+
 static void formatValue(char* dest, uint32_t value, bool bankForm) {
+    TextWriter w = {dest, 0};
     if (bankForm)
-        snprintf(dest, DisplayTextSize, "$%02X:%04X", bankOf(value), offsetOf(value));
+        putBankForm(w, value);
     else
-        snprintf(dest, DisplayTextSize, "%06X", value);
+        putHex(w, value, 6); // "%06X"
+    finish(w);
 }
 
 void formatSnesValue(ConverterState& state) {
@@ -56,6 +100,12 @@ void formatPcValue(ConverterState& state) {
     formatValue(state.pcValueText, state.pcAddress, state.formatResults);
 }
 
+// "%s\r\n$%02X:%04X": the caption over the address.
 void formatLabel(char* dest, const char* caption, uint32_t value) {
-    snprintf(dest, DisplayTextSize, "%s\r\n$%02X:%04X", caption, bankOf(value), offsetOf(value));
+    TextWriter w = {dest, 0};
+    putText(w, caption);
+    put(w, '\r');
+    put(w, '\n');
+    putBankForm(w, value);
+    finish(w);
 }

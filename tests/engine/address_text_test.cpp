@@ -2,6 +2,7 @@
 // and the value and label forms.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -87,6 +88,40 @@ TEST(FormatLabel, CaptionOverBankForm) {
     EXPECT_STREQ(text, "PC File Address\r\n$00:0200");
     formatLabel(text, "SNES ExHiROM", 0xFFFFFF);
     EXPECT_STREQ(text, "SNES ExHiROM\r\n$FF:FFFF");
+}
+
+// The texts are written by hand; they must be what the printf forms give, cut where
+// snprintf would cut them.
+TEST(FormatValue, MatchesThePrintfForms) {
+    ConverterState state;
+    char expected[DisplayTextSize];
+    for (uint32_t value : {0u, 0x9u, 0xABu, 0x8000u, 0x7E0100u, 0xFFFFFFu, 0x1000000u, 0x12345678u,
+                           ForceConversion}) {
+        state.snesAddress = value;
+        state.formatResults = true;
+        formatSnesValue(state);
+        snprintf(expected, sizeof expected, "$%02X:%04X", value >> 16, value & 0xFFFF);
+        EXPECT_STREQ(state.snesValueText, expected);
+        state.formatResults = false;
+        formatSnesValue(state);
+        snprintf(expected, sizeof expected, "%06X", value);
+        EXPECT_STREQ(state.snesValueText, expected);
+
+        char text[DisplayTextSize];
+        formatLabel(text, "SNES RAM", value);
+        snprintf(expected, sizeof expected, "%s\r\n$%02X:%04X", "SNES RAM", value >> 16,
+                 value & 0xFFFF);
+        EXPECT_STREQ(text, expected);
+    }
+}
+
+TEST(FormatLabel, LongCaptionIsCutToTheBuffer) {
+    const std::string caption(300, 'c');
+    char text[DisplayTextSize + 1];
+    text[DisplayTextSize] = 'x'; // stays untouched
+    formatLabel(text, caption.c_str(), 0x200);
+    EXPECT_EQ(std::string(text), caption.substr(0, DisplayTextSize - 1));
+    EXPECT_EQ(text[DisplayTextSize], 'x');
 }
 
 TEST(FormatValue, EveryStoredValueReadsBack) {
