@@ -1,0 +1,49 @@
+// Block-buffered standard output: the one buffer, its flushing and the write-error flag.
+// Touches only the buffer and its stream.
+#include "cli/output_buffer.h"
+
+#include <cstring>
+
+void startOutput(OutputBuffer& out, FILE* stream) {
+    out.stream = stream;
+    out.used = 0;
+    out.failed = false;
+}
+
+bool flushOutput(OutputBuffer& out) {
+    if (out.used > 0 && !out.failed) {
+        if (fwrite(out.data, 1, out.used, out.stream) != out.used)
+            out.failed = true;
+    }
+    out.used = 0;
+    if (!out.failed && fflush(out.stream) != 0)
+        out.failed = true;
+    return !out.failed;
+}
+
+void outputBytes(OutputBuffer& out, const char* bytes, size_t count) {
+    while (count > 0) {
+        if (out.used == OutputBufferSize)
+            flushOutput(out);
+        size_t room = OutputBufferSize - out.used;
+        size_t part = count < room ? count : room;
+        memcpy(out.data + out.used, bytes, part);
+        out.used += part;
+        bytes += part;
+        count -= part;
+    }
+}
+
+void outputText(OutputBuffer& out, const char* text) {
+    outputBytes(out, text, strlen(text));
+}
+
+void outputDecimal(OutputBuffer& out, unsigned long value) {
+    char digits[24];
+    size_t count = 0;
+    do {
+        digits[sizeof digits - 1 - count++] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    outputBytes(out, digits + sizeof digits - count, count);
+}

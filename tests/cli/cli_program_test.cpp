@@ -1,0 +1,190 @@
+// zorvane-cli as a program (native tree): exit statuses and messages of usage errors, the
+// "-" mode with its line ends and streaming, and the shape of --json records.
+#include <gtest/gtest.h>
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#ifndef ZORVANE_CLI
+#error "ZORVANE_CLI must name the built program"
+#endif
+
+struct RunResult {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+struct Child {
+    pid_t pid = -1;
+    int in = -1, out = -1, err = -1;
+};
+
+static Child spawn(const std::vector<std::string>& args) {
+    int in[2], out[2], err[2];
+    if (pipe(in) != 0 || pipe(out) != 0 || pipe(err) != 0)
+        return {};
+    Child child;
+    child.pid = fork();
+    if (child.pid == 0) {
+        dup2(in[0], 0);
+        dup2(out[1], 1);
+        dup2(err[1], 2);
+        for (int fd : {in[0], in[1], out[0], out[1], err[0], err[1]})
+            close(fd);
+        std::vector<char*> argv;
+        argv.push_back(const_cast<char*>(ZORVANE_CLI));
+        for (const std::string& a : args)
+            argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(ZORVANE_CLI, argv.data());
+        _exit(127);
+    }
+    close(in[0]);
+    close(out[1]);
+    close(err[1]);
+    child.in = in[1];
+    child.out = out[0];
+    child.err = err[0];
+    return child;
+}
+
+static int finish(Child& child) {
+    int status = 0;
+    waitpid(child.pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Runs the program with the given standard input and collects both outputs.
+static RunResult run(const std::vector<std::string>& args, const std::string& input = "") {
+    RunResult result;
+    Child child = spawn(args);
+    if (child.pid <= 0)
+        return result;
+    size_t written = 0;
+    if (input.empty()) {
+        close(child.in);
+        child.in = -1;
+    }
+    while (child.out >= 0 || child.err >= 0) {
+        pollfd fds[3] = {{child.out, POLLIN, 0}, {child.err, POLLIN, 0}, {child.in, POLLOUT, 0}};
+        if (poll(fds, 3, 10000) <= 0)
+            break;
+        char buffer[4096];
+        for (int i = 0; i < 2; i++) {
+            int& fd = i == 0 ? child.out : child.err;
+            if (fd >= 0 && (fds[i].revents & (POLLIN | POLLHUP))) {
+                const ssize_t n = read(fd, buffer, sizeof buffer);
+                if (n <= 0) {
+                    close(fd);
+                    fd = -1;
+                } else {
+                    (i == 0 ? result.out : result.err).append(buffer, n);
+                }
+            }
+        }
+        if (child.in >= 0 && (fds[2].revents & (POLLOUT | POLLERR))) {
+            const ssize_t n = write(child.in, input.data() + written, input.size() - written);
+            if (n > 0)
+                written += n;
+            if (n <= 0 || written == input.size()) {
+                close(child.in);
+                child.in = -1;
+            }
+        }
+    }
+    if (child.in >= 0)
+        close(child.in);
+    result.status = finish(child);
+    return result;
+}
+
+TEST(CliProgram, UsageErrorsExitTwoWithOneLineOnStandardError) {
+    const std::vector<std::vector<std::string>> cases = {
+        {},
+        {"convert", "8000"},
+        {"--verbose"},
+        {"snes2pc"},
+        {"snes2pc", "--json"},
+        {"snes2pc", "-x", "8000"},
+        {"pc2snes", "--type"},
+        {"pc2snes", "-t", "superfx", "8000"},
+        {"pc2snes", "--type=LoROM", "8000"},
+        {"snes2pc", "8000", "--headers"},
+    };
+    for (const auto& args : cases) {
+        std::string shown;
+        for (const std::string& a : args)
+            shown += a + " ";
+        const RunResult r = run(args);
+        EXPECT_EQ(r.status, 2) << shown;
+        EXPECT_EQ(r.out, "") << shown; // nothing converted before the error
+        EXPECT_EQ(r.err.rfind("zorvane-cli: ", 0), 0u) << shown << r.err;
+        EXPECT_NE(r.err.find("--help"), std::string::npos) << shown << r.err;
+        EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << shown << r.err;
+    }
+}
+
+TEST(CliProgram, HelpAndVersion) {
+    const RunResult help = run({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("zorvane-cli snes2pc [OPTIONS] ADDRESS..."), std::string::npos);
+    EXPECT_NE(help.out.find("-t, --type TYPE"), std::string::npos);
+    EXPECT_EQ(run({"pc2snes", "--help"}).status, 0);
+    const RunResult version = run({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "zorvane-cli 1.05\n");
+}
+
+TEST(CliProgram, AddressesAndStandardInputInOrderWithOptionsAnywhere) {
+    const RunResult r =
+        run({"snes2pc", "C0:0000", "-", "--type", "hirom", "--no-header", "--", "-1"},
+            "C0:1234\r\n\n40:0000");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "SNES HiROM $C0:0000 -> PC File Address $00:0000\n"
+                     "SNES HiROM $C0:1234 -> PC File Address $00:1234\n"
+                     "SNES RAM $7E:0000 -> ZSNES ZST $00:0C13\n"
+                     "SNES HiROM $40:0000 -> PC File Address $00:0000\n"
+                     "SNES RAM $7E:0001 -> ZSNES ZST $00:0C14\n");
+    EXPECT_EQ(r.err, "");
+}
+
+TEST(CliProgram, JsonRecordsHaveTheKeysInOrder) {
+    const RunResult r =
+        run({"pc2snes", "--json", "--raw", "-t", "exhirom", "7E8200", "\"\\\t\x01"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "{\"input\":\"7E8200\",\"from\":\"pc\",\"type\":\"exhirom\",\"header\":true,"
+                     "\"snes\":4096000,\"pc\":8290816,\"value\":\"3E8000\","
+                     "\"snesCaption\":\"SNES ExHiROM\",\"pcCaption\":\"PC File Address\"}\n"
+                     "{\"input\":\"\\\"\\\\\\t\\u0001\",\"from\":\"pc\",\"type\":\"exhirom\","
+                     "\"header\":true,\"snes\":0,\"pc\":0,\"value\":\"000000\","
+                     "\"snesCaption\":\"SNES N/A\",\"pcCaption\":\"PC Invalid\"}\n");
+}
+
+TEST(CliProgram, ResultsStreamWhileInputIsStillOpen) {
+    Child child = spawn({"snes2pc", "-"});
+    ASSERT_GT(child.pid, 0);
+    for (const char* line : {"8000\n", "7E:0000\n"}) {
+        ASSERT_EQ(write(child.in, line, strlen(line)), static_cast<ssize_t>(strlen(line)));
+        // The result of this line arrives although the input stays open.
+        std::string got;
+        while (got.find('\n') == std::string::npos) {
+            pollfd fd = {child.out, POLLIN, 0};
+            ASSERT_EQ(poll(&fd, 1, 20000), 1) << "no result for " << line;
+            char buffer[256];
+            const ssize_t n = read(child.out, buffer, sizeof buffer);
+            ASSERT_GT(n, 0);
+            got.append(buffer, n);
+        }
+        EXPECT_NE(got.find(" -> "), std::string::npos) << got;
+    }
+    close(child.in);
+    EXPECT_EQ(finish(child), 0);
+    close(child.out);
+    close(child.err);
+}

@@ -1,0 +1,16 @@
+# Runs zorvane-cli.exe under Wine with CR LF input on standard input and compares the
+# output byte for byte: the streams are binary (no CR added to the output, and a Ctrl-Z
+# byte is data, not the end of input); the program strips the CR LF itself.
+#   cmake -DRUNNER=... -DSTATE=... -DPROGRAM=... -DINPUT=... -P windows_stdin_check.cmake
+execute_process(
+  COMMAND ${RUNNER} ${STATE} ${PROGRAM} snes2pc --json -
+  INPUT_FILE ${INPUT}
+  OUTPUT_VARIABLE output
+  RESULT_VARIABLE status)
+set(expected "{\"input\":\"80:8000\",\"from\":\"snes\",\"type\":\"lorom\",\"header\":true,\"snes\":8421376,\"pc\":512,\"value\":\"$00:0200\",\"snesCaption\":\"SNES LoROM\",\"pcCaption\":\"PC File Address\"}\n{\"input\":\"\",\"from\":\"snes\",\"type\":\"lorom\",\"header\":true,\"snes\":8257536,\"pc\":3091,\"value\":\"$00:0C13\",\"snesCaption\":\"SNES RAM\",\"pcCaption\":\"ZSNES ZST\"}\n{\"input\":\"\\u001a8000\",\"from\":\"snes\",\"type\":\"lorom\",\"header\":true,\"snes\":32768,\"pc\":512,\"value\":\"$00:0200\",\"snesCaption\":\"SNES LoROM\",\"pcCaption\":\"PC File Address\"}\n")
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "zorvane-cli.exe exited with ${status}")
+endif()
+if(NOT output STREQUAL expected)
+  message(FATAL_ERROR "unexpected output:\n${output}")
+endif()
