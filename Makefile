@@ -38,11 +38,8 @@ test-native: native
 test-windows: windows
 	@status=0; ctest --preset windows -j4 || status=1; tools/wine-run $(WINDOWS)/wine --stop; exit $$status
 
-run: native
-	@echo "zorvane-cli snes2pc 80:8000 C0:1234 7E:0100 00:2100"
-	@$(NATIVE)/zorvane-cli snes2pc 80:8000 C0:1234 7E:0100 00:2100
-	@echo "zorvane-cli pc2snes --type hirom 200 400200"
-	@$(NATIVE)/zorvane-cli pc2snes --type hirom 200 400200
+run: deps
+	@tools/run-zorvane
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
