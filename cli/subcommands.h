@@ -7,7 +7,9 @@
     SUBCOMMAND("snes2pc", runSnesToPcCommand,                                                      \
                "snes2pc [OPTIONS] ADDRESS...      SNES addresses to PC file / savestate offsets")  \
     SUBCOMMAND("pc2snes", runPcToSnesCommand,                                                      \
-               "pc2snes [OPTIONS] ADDRESS...      PC file / savestate offsets to SNES addresses")
+               "pc2snes [OPTIONS] ADDRESS...      PC file / savestate offsets to SNES addresses")  \
+    SUBCOMMAND("detect", runDetectCommand,                                                         \
+               "detect [--json] FILE              mapping type and copier header of an image")
 
 #define ZORVANE_CLI_DECLARE(name, function, help) int function(int argc, char** argv);
 ZORVANE_CLI_SUBCOMMANDS(ZORVANE_CLI_DECLARE)
