@@ -30,12 +30,13 @@ int printHelp() {
     printf("%s --help | --version\n", CliName);
     fputs(OptionsHelp, stdout);
     fputs(ExamplesHelp, stdout);
-    return fflush(stdout) == 0 ? ExitSuccess : ExitFailure;
+    return fflush(stdout) == 0 && !ferror(stdout) ? ExitSuccess : ioError("cannot write the help");
 }
 
 int printVersion() {
     printf("%s %s\n", CliName, CliVersion);
-    return fflush(stdout) == 0 ? ExitSuccess : ExitFailure;
+    return fflush(stdout) == 0 && !ferror(stdout) ? ExitSuccess
+                                                  : ioError("cannot write the version");
 }
 
 int usageError(const char* message, const char* subject) {
