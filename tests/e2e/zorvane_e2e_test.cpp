@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <imagehlp.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -430,17 +431,24 @@ TEST(Zorvane, DamagedOptionsOpenAndAreWrittenBackAsTheyWere) {
 
 // Copies the program; with `damage`, one byte of its DOS stub text changes, which the
 // checksum covers and nothing executes.
-std::wstring copyProgram(const wchar_t* name, bool damage) {
-    std::wstring target = workPath(name);
+std::vector<char> readProgram() {
+    std::vector<char> image;
     FILE* in = _wfopen(programPath().c_str(), L"rb");
     if (!in)
-        return L"";
-    std::vector<char> image;
+        return image;
     char chunk[65536];
     size_t n;
     while ((n = fread(chunk, 1, sizeof chunk, in)) > 0)
         image.insert(image.end(), chunk, chunk + n);
     fclose(in);
+    return image;
+}
+
+std::wstring copyProgram(const wchar_t* name, bool damage) {
+    std::wstring target = workPath(name);
+    std::vector<char> image = readProgram();
+    if (image.size() < 0x100)
+        return L"";
     if (damage) {
         const char stub[] = "DOS mode";
         auto at = std::search(image.begin(), image.begin() + 0x100, stub, stub + 8);
@@ -454,6 +462,18 @@ std::wstring copyProgram(const wchar_t* name, bool damage) {
     bool ok = fwrite(image.data(), 1, image.size(), out) == image.size();
     ok = fclose(out) == 0 && ok;
     return ok ? target : L"";
+}
+
+// The build stamped the checksum that the platform itself computes for the file.
+TEST(Zorvane, ExecutableCarriesItsChecksum) {
+    std::vector<char> image = readProgram();
+    ASSERT_FALSE(image.empty());
+    DWORD stored = 0, computed = 0;
+    ASSERT_NE(
+        CheckSumMappedFile(image.data(), static_cast<DWORD>(image.size()), &stored, &computed),
+        nullptr);
+    EXPECT_NE(stored, 0u);
+    EXPECT_EQ(stored, computed);
 }
 
 TEST(Zorvane, ChangedExecutableExitsWithOneAndWritesNothing) {
