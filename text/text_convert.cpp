@@ -12,6 +12,15 @@ namespace {
 constexpr UINT AnsiCodePage = CP_ACP;  // 0
 constexpr UINT Utf8CodePage = CP_UTF8; // 65001
 
+// The result must end in a NUL: some implementations swallow the terminator after a
+// sequence cut short by it (Wine: a lone lead byte before the NUL), which would leave the
+// text open-ended. The last element is then forced to 0.
+template <typename Element> void terminate(Element* block, int written) {
+    if (block[written - 1] != 0) {
+        block[written - 1] = 0;
+    }
+}
+
 // Sized first, then converted into a block of exactly that many units.
 WideChar* toWideHeap(UINT codePage, const char* text, uint32_t* length) {
     int needed = MultiByteToWideChar(codePage, 0, text, -1, nullptr, 0);
@@ -27,6 +36,7 @@ WideChar* toWideHeap(UINT codePage, const char* text, uint32_t* length) {
         free(block);
         return nullptr;
     }
+    terminate(block, written);
     if (length) {
         *length = static_cast<uint32_t>(written);
     }
@@ -47,6 +57,7 @@ char* toNarrowHeap(UINT codePage, const WideChar* text, uint32_t* length) {
         free(block);
         return nullptr;
     }
+    terminate(block, written);
     if (length) {
         *length = static_cast<uint32_t>(written);
     }
@@ -60,6 +71,7 @@ WideChar* toWidePooled(UINT codePage, const char* text, WideChar* scratch, uint8
     if (!busy) {
         int written = MultiByteToWideChar(codePage, 0, text, -1, scratch, ScratchCapacity);
         if (written > 0) {
+            terminate(scratch, written);
             busy = 1;
             if (length) {
                 *length = static_cast<uint32_t>(written);
@@ -76,6 +88,7 @@ char* toNarrowPooled(UINT codePage, const WideChar* text, char* scratch, uint8_t
         int written =
             WideCharToMultiByte(codePage, 0, text, -1, scratch, ScratchCapacity, nullptr, nullptr);
         if (written > 0) {
+            terminate(scratch, written);
             busy = 1;
             if (length) {
                 *length = static_cast<uint32_t>(written);
