@@ -243,7 +243,10 @@ LSTATUS RegQueryValueExUtf8(HKEY key, const char* name, DWORD* reserved, DWORD* 
         if (bytes < needed) {
             bytes = needed;
         }
-        BYTE* platform = bytes <= MAXDWORD ? static_cast<BYTE*>(malloc(bytes)) : nullptr;
+        // Room for two terminators past what the platform may fill, so a value stored
+        // without its terminator keeps its last character.
+        BYTE* platform =
+            bytes <= MAXDWORD ? static_cast<BYTE*>(malloc(bytes + 2 * element)) : nullptr;
         if (!platform) {
             status = ErrorNotEnoughMemory;
         } else {
@@ -259,34 +262,26 @@ LSTATUS RegQueryValueExUtf8(HKEY key, const char* name, DWORD* reserved, DWORD* 
                 char* utf8;
                 if (UseWideCalls) {
                     WideChar* text = reinterpret_cast<WideChar*>(platform);
+                    text[elements] = 0;
                     if (valueType == REG_MULTI_SZ) {
-                        if (elements < 2) {
-                            elements = 2;
-                        }
-                        text[elements - 2] = 0;
-                        text[elements - 1] = 0;
+                        text[elements + 1] = 0;
                         WideChar* packed = PackMultiStringWide(text);
                         utf8 = WideToUtf8Heap(packed, &utf8Size);
                         UnpackMultiString(utf8);
                         free(packed);
                     } else {
-                        text[elements ? elements - 1 : 0] = 0;
                         utf8 = WideToUtf8Heap(text, &utf8Size);
                     }
                 } else {
                     char* text = reinterpret_cast<char*>(platform);
+                    text[elements] = 0;
                     if (valueType == REG_MULTI_SZ) {
-                        if (elements < 2) {
-                            elements = 2;
-                        }
-                        text[elements - 2] = 0;
-                        text[elements - 1] = 0;
+                        text[elements + 1] = 0;
                         char* packed = PackMultiString(text);
                         utf8 = AnsiToUtf8Heap(packed, &utf8Size);
                         UnpackMultiString(utf8);
                         free(packed);
                     } else {
-                        text[elements ? elements - 1 : 0] = 0;
                         utf8 = AnsiToUtf8Heap(text, &utf8Size);
                     }
                 }
