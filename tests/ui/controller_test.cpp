@@ -12,6 +12,8 @@
 #include "ui/control_roles.h"
 #include "ui/layouts.h"
 #include "ui/main_dialog.h"
+#include "ui/pe_checksum.h"
+#include "ui/self_check.h"
 
 namespace {
 
@@ -433,6 +435,62 @@ TEST_F(ControllerTest, AutoDetectOfAChosenImageSyncsAndConvertsAgain) {
     EXPECT_EQ(controlText(window, IDC_EDIT_RIGHT), "$C0:0200");
     expectMarksMatchState(window);
     remove(path);
+}
+
+std::string readFile(const char* path) {
+    std::string bytes;
+    if (FILE* file = fopen(path, "rb")) {
+        char chunk[65536];
+        size_t got;
+        while ((got = fread(chunk, 1, sizeof(chunk), file)) > 0)
+            bytes.append(chunk, got);
+        fclose(file);
+    }
+    return bytes;
+}
+
+std::string writeTemp(const char* name, const std::string& bytes) {
+    char path[MAX_PATH] = {};
+    GetTempPathA(MAX_PATH, path);
+    std::string full = std::string(path) + name;
+    FILE* file = fopen(full.c_str(), "wb");
+    fwrite(bytes.data(), 1, bytes.size(), file);
+    fclose(file);
+    return full;
+}
+
+// The linker stamps this test program's checksum, so its own file is a real stamped image.
+TEST_F(ControllerTest, SelfCheckTellsStampedAlteredUnstampedAndForeignFiles) {
+    char self[MAX_PATH] = {};
+    ASSERT_GT(GetModuleFileNameA(nullptr, self, MAX_PATH), 0u);
+    const std::string image = readFile(self);
+    size_t field = 0;
+    ASSERT_TRUE(peChecksumFieldOffset(reinterpret_cast<const uint8_t*>(image.data()), image.size(),
+                                      &field));
+    ASSERT_NE(image.compare(field, 4, std::string(4, '\0')), 0) << "stored checksum is 0";
+
+    std::string altered = image;
+    altered[altered.size() / 2] ^= 0x01;
+    std::string unstamped = image;
+    unstamped.replace(field, 4, std::string(4, '\0'));
+    const struct {
+        const char* name;
+        std::string bytes;
+        ImageCheck expected;
+    } cases[] = {
+        {"zorvane_self_same.exe", image, ImageMatches},
+        {"zorvane_self_altered.exe", altered, ImageMismatch},
+        {"zorvane_self_unstamped.exe", unstamped, ImageUnstamped},
+        {"zorvane_self_foreign.bin", std::string(4096, 'x'), ImageNotPe},
+        {"zorvane_self_empty.bin", std::string(), ImageNotPe},
+    };
+    for (const auto& c : cases) {
+        const std::string path = writeTemp(c.name, c.bytes);
+        EXPECT_EQ(checkImageFile(path.c_str()), c.expected) << c.name;
+        remove(path.c_str());
+    }
+    EXPECT_EQ(checkImageFile("Z:\\no\\such\\file.exe"), ImageNotPe);
+    EXPECT_TRUE(selfIntegrityCheck());
 }
 
 } // namespace

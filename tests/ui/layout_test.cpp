@@ -8,6 +8,7 @@
 
 #include "resources/resource.h"
 #include "tests/ui/ui_test_support.h"
+#include "text/utf8_text.h"
 #include "text/window_calls.h"
 #include "ui/about_box.h"
 #include "ui/control_roles.h"
@@ -79,6 +80,25 @@ TEST_F(LayoutTest, EverySwitchByKeyKeepsTextSideAndPosition) {
             closeMainWindow();
         }
     }
+}
+
+// A system with only the ANSI window calls: the same window, texts and switch.
+TEST_F(LayoutTest, AnsiWindowCallsServeTypingAndASwitch) {
+    UseWideCalls = 0;
+    HWND old = openMainWindow(Expanded);
+    EXPECT_FALSE(IsWindowUnicode(old));
+    EXPECT_EQ(controlText(old, IDC_EDIT_RIGHT), "$00:8000");
+    typeInto(old, IDC_EDIT_RIGHT, "C08000");
+    EXPECT_EQ(controlText(old, IDC_EDIT_LEFT), "$20:0200");
+    postKey(GetDlgItem(old, IDC_EDIT_RIGHT), VK_F2);
+    pump();
+    HWND window = windowState.mainWindow;
+    ASSERT_NE(window, old);
+    EXPECT_EQ(templateOf(window), uint32_t(IDD_LARGE));
+    EXPECT_EQ(controlText(window, IDC_EDIT_RIGHT), "C08000");
+    EXPECT_EQ(controlText(window, IDC_LABEL_RIGHT), "SNES LoROM\r\n$C0:8000");
+    EXPECT_EQ(menuText(GetSystemMenu(window, FALSE), SYSMENU_ITEM(ID_LAYOUT_LARGE)), "&Large Mode");
+    expectLayoutItemsChecked(window, Large);
 }
 
 TEST_F(LayoutTest, SystemMenuLayoutItemSwitchesAndAnEmptyFieldCarriesOver) {
