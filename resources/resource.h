@@ -59,4 +59,4 @@
 #define ID_ROM_EXHIROM 2013
 #define ID_ROM_EXLOROM 2014
 
-#define SYSMENU_ITEM(command) ((command) * 16)
+#define SYSMENU_ITEM(command) ((command)*16)

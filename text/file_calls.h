@@ -7,16 +7,16 @@
 #include <cstdint>
 #include <cstdio>
 
-constexpr LSTATUS ErrorMoreData = 234;       // ERROR_MORE_DATA
-constexpr LSTATUS ErrorNotEnoughMemory = 8;  // ERROR_NOT_ENOUGH_MEMORY
+constexpr LSTATUS ErrorMoreData = 234;      // ERROR_MORE_DATA
+constexpr LSTATUS ErrorNotEnoughMemory = 8; // ERROR_NOT_ENOUGH_MEMORY
 
 FILE* OpenFileUtf8(const char* path, const char* mode);
 uint32_t GetCurrentDirectoryUtf8(uint32_t size, char* buffer);
 LSTATUS RegCreateKeyExUtf8(HKEY root, const char* subkey, DWORD reserved, const char* keyClass,
                            DWORD options, REGSAM access, const SECURITY_ATTRIBUTES* security,
                            HKEY* key, DWORD* disposition);
-LSTATUS RegSetValueExUtf8(HKEY key, const char* name, DWORD reserved, DWORD type,
-                          const BYTE* data, DWORD size);
+LSTATUS RegSetValueExUtf8(HKEY key, const char* name, DWORD reserved, DWORD type, const BYTE* data,
+                          DWORD size);
 LSTATUS RegQueryValueExUtf8(HKEY key, const char* name, DWORD* reserved, DWORD* type, BYTE* data,
                             DWORD* size);
 // The record's texts are UTF-8 and its sizes count UTF-8 bytes.
