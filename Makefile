@@ -25,10 +25,12 @@ windows: deps
 
 build: native windows
 
+# The Windows tests run one at a time: they share one Wine session and one virtual desktop,
+# and most of them are window tests that must run alone anyway.
 test: build
 	@status=0; \
 	ctest --preset native -j4 || status=1; \
-	ctest --preset windows -j4 || status=1; \
+	ctest --preset windows || status=1; \
 	tools/wine-run $(WINDOWS)/wine --stop; \
 	exit $$status
 
@@ -36,7 +38,7 @@ test-native: native
 	ctest --preset native -j4
 
 test-windows: windows
-	@status=0; ctest --preset windows -j4 || status=1; tools/wine-run $(WINDOWS)/wine --stop; exit $$status
+	@status=0; ctest --preset windows || status=1; tools/wine-run $(WINDOWS)/wine --stop; exit $$status
 
 run: deps
 	@tools/run-zorvane
