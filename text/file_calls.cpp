@@ -288,7 +288,7 @@ LSTATUS RegQueryValueExUtf8(HKEY key, const char* name, DWORD* reserved, DWORD* 
                 if (data) {
                     if (utf8Size > capacity) {
                         status = ErrorMoreData;
-                    } else {
+                    } else if (utf8) {
                         memcpy(data, utf8, utf8Size);
                     }
                 }
