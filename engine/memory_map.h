@@ -30,3 +30,7 @@ inline uint32_t bankOf(uint32_t address) {
 inline uint32_t offsetOf(uint32_t address) {
     return address & OffsetMask;
 }
+// Bytes of copier header that ROM file offsets count, by the option at this moment.
+inline uint32_t headerSize(const ConverterState& state) {
+    return state.includeCopierHeader ? CopierHeaderSize : 0;
+}

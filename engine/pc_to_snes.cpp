@@ -15,10 +15,6 @@ constexpr uint32_t ExHiRomHoleSize = 0x8000;
 constexpr uint32_t LoRomHighBanksStart = 0x380000;  // LoROM offsets from here show in F0-FF
 constexpr uint32_t ExHiRomMirroredStart = 0x7E0000; // upper halves of 7E-7F show in 3E-3F
 
-static uint32_t headerSize(const ConverterState& state) {
-    return state.includeCopierHeader ? CopierHeaderSize : 0;
-}
-
 // 32 KiB image banks into bits 16-22, the position inside into 8000-FFFF.
 static uint32_t loPack(uint32_t v) {
     return ((v & LoRomPackedBanks) << 1) | LoRomBankSize | (v & LoRomBankMask);

@@ -69,7 +69,7 @@ static void computeFromSnes(ConverterState& state, uint32_t header) {
 }
 
 void convertFromSnes(ConverterState& state, ConverterView& view) {
-    const uint32_t header = state.includeCopierHeader ? CopierHeaderSize : 0;
+    const uint32_t header = headerSize(state);
     const uint32_t s = readAddressField(view, SnesSide);
     if (s == state.snesAddress)
         return;
