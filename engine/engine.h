@@ -68,21 +68,42 @@ void formatSnesValue(ConverterState& state);
 void formatPcValue(ConverterState& state);
 void formatLabel(char* dest, const char* caption, uint32_t value); // dest: DisplayTextSize
 
-// Conversions.
+// What an address turned out to be, named from the SNES side.
+enum AddressRegion : uint32_t {
+    RegionRom,
+    RegionWorkRam,
+    RegionSram,
+    RegionRegister,
+    RegionReserved,
+    RegionVram,
+    RegionInvalid,
+};
+
+// One conversion as data: the address and caption each label shows, and whether each side
+// has a value at all ("N/A" and "Invalid" captions have none). The captions point at the
+// engine's own literals; nothing is allocated or formatted.
+struct Conversion {
+    uint32_t snesAddress;
+    uint32_t pcAddress;
+    const char* snesCaption;
+    const char* pcCaption;
+    AddressRegion region;
+    bool snesHasValue;
+    bool pcHasValue;
+};
+
+// The direct conversion core. Each returns false, leaving out as it was, for a type from
+// RomTypeCount up: a damaged stored type selects no mapping. The format option changes only
+// the texts made from the result, so it is not an input here.
+bool convertSnesAddress(uint32_t snesAddress, RomType type, bool includeCopierHeader,
+                        Conversion& out);
+bool convertPcAddress(uint32_t pcAddress, RomType type, bool includeCopierHeader, Conversion& out);
+
+// The window's conversions: read a field through the view, run the core, format the texts
+// into the state and publish them.
 void convertFromSnes(ConverterState& state, ConverterView& view);
 void convertFromPc(ConverterState& state, ConverterView& view);
 void reconvert(ConverterState& state, ConverterView& view);
 
-// Special SNES regions (SNES-to-PC direction only).
-bool classifySpecialRegion(ConverterState& state);
-bool applyWorkRam(ConverterState& state, uint32_t address);
-bool applyHiRomSram(ConverterState& state, uint32_t address);
-bool applyLoRomSram(ConverterState& state, uint32_t address);
-bool applyReserved(ConverterState& state, uint32_t address);
-bool applyRegister(ConverterState& state, uint32_t address);
-const char* registerName(uint32_t offset); // caption "SNES <name>" or "SNES Reserved"
-
-// PC-to-SNES validity and outcomes.
-bool rejectInvalidPc(ConverterState& state);
-bool applyPcInvalid(ConverterState& state);
-bool applyZstRam(ConverterState& state);
+// The caption of a hardware register offset in 2000-5FFF: "SNES <name>" or "SNES Reserved".
+const char* registerName(uint32_t offset);

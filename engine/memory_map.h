@@ -1,6 +1,6 @@
 // The SNES memory map and savestate layout shared by both conversion directions: bank and
-// offset split, ROM bank sizes, the halves of the extended images, work RAM and video RAM.
-// Internal to the engine; touches nothing.
+// offset split, ROM bank sizes, the halves of the extended images, work RAM and video RAM,
+// and the helpers the conversion files share. Internal to the engine; touches nothing.
 #pragma once
 
 #include <cstdint>
@@ -30,7 +30,26 @@ inline uint32_t bankOf(uint32_t address) {
 inline uint32_t offsetOf(uint32_t address) {
     return address & OffsetMask;
 }
-// Bytes of copier header that ROM file offsets count, by the option at this moment.
-inline uint32_t headerSize(const ConverterState& state) {
-    return state.includeCopierHeader ? CopierHeaderSize : 0;
+
+// Bytes of copier header that ROM file offsets count.
+inline uint32_t headerSize(bool includeCopierHeader) {
+    return includeCopierHeader ? CopierHeaderSize : 0;
 }
+
+// Fills a conversion; a side has a value unless the region says it has none.
+inline bool setConversion(Conversion& out, uint32_t snesAddress, uint32_t pcAddress,
+                          const char* snesCaption, const char* pcCaption, AddressRegion region) {
+    out.snesAddress = snesAddress;
+    out.pcAddress = pcAddress;
+    out.snesCaption = snesCaption;
+    out.pcCaption = pcCaption;
+    out.region = region;
+    out.snesHasValue = region != RegionInvalid;
+    out.pcHasValue =
+        region != RegionInvalid && region != RegionRegister && region != RegionReserved;
+    return true;
+}
+
+// Work RAM, SRAM, registers and reserved areas, for the SNES-to-PC direction of the ROM
+// and savestate-RAM types; false when the address is none of them.
+bool classifySpecialRegion(uint32_t snesAddress, RomType type, Conversion& out);

@@ -1,7 +1,8 @@
-// PC-to-SNES conversion: reads the PC-side field, checks a ROM offset against the size the
-// mapping covers, turns it (or a savestate offset) into a SNES address and publishes.
-// Writes pcAddress, snesAddress, snesValueText, both labels and lastEdited; never
-// pcValueText.
+// PC-to-SNES conversion: a ROM offset is checked against the size the mapping covers and
+// turned into a SNES address, a savestate offset into work RAM or a video-RAM word.
+// convertPcAddress is the core; convertFromPc reads the PC-side field, runs it and
+// publishes, writing pcAddress, snesAddress, snesValueText, both labels and lastEdited,
+// never pcValueText.
 #include "engine/captions.h"
 #include "engine/engine.h"
 #include "engine/memory_map.h"
@@ -24,101 +25,80 @@ static bool insideHole(uint32_t v, uint32_t hole) {
     return v >= hole && v - hole < ExHiRomHoleSize;
 }
 
-static bool writeOutcome(ConverterState& state, uint32_t snesAddress, const char* snesCaption,
-                         const char* pcCaption) {
-    state.snesAddress = snesAddress;
-    formatSnesValue(state);
-    formatLabel(state.snesLabelText, snesCaption, state.snesAddress);
-    formatLabel(state.pcLabelText, pcCaption, state.pcAddress);
-    return true;
-}
-
-bool applyPcInvalid(ConverterState& state) {
-    return writeOutcome(state, 0, CaptionSnesNotApplicable, CaptionPcInvalid);
-}
-
-bool rejectInvalidPc(ConverterState& state) {
-    const uint32_t header = headerSize(state);
-    const uint32_t p = state.pcAddress;
-    if (p < header)
-        return applyPcInvalid(state); // inside the copier header
-    const uint32_t v = p - header;
-    bool valid;
-    switch (state.romType) {
+// v is the offset past the copier header.
+static bool validRomOffset(RomType type, uint32_t v) {
+    switch (type) {
     case LoRom:
     case LoRomUpper:
-    case HiRom: valid = v < LoRomSize; break;
-    case ExLoRom: valid = v < ExLoRomSize; break;
+    case HiRom: return v < LoRomSize;
+    case ExLoRom: return v < ExLoRomSize;
     case ExHiRom:
-        valid = v < ExHiRomSize && !insideHole(v, ExHiRomHole1) && !insideHole(v, ExHiRomHole2);
-        break;
-    default: return false; // not a ROM mapping: nothing to check
+        return v < ExHiRomSize && !insideHole(v, ExHiRomHole1) && !insideHole(v, ExHiRomHole2);
+    default: return true; // not a ROM mapping: nothing to check
     }
-    return valid ? false : applyPcInvalid(state);
 }
 
-bool applyZstRam(ConverterState& state) {
-    const uint32_t p = state.pcAddress;
-    if (p < ZstRamBase || p > ZstRamLast)
+static bool romOutcome(Conversion& out, uint32_t snes, uint32_t p, const char* snesCaption) {
+    return setConversion(out, snes, p, snesCaption, CaptionPcFileAddress, RegionRom);
+}
+
+static bool invalidOutcome(Conversion& out, uint32_t p, const char* pcCaption) {
+    return setConversion(out, 0, p, CaptionSnesNotApplicable, pcCaption, RegionInvalid);
+}
+
+static uint32_t exHiRomAddress(uint32_t v) {
+    if (v < ExtendedHalf)
+        return v | HiRomBanks;
+    if (v < ExHiRomMirroredStart)
+        return v;
+    return v - ExtendedHalf;
+}
+
+bool convertPcAddress(uint32_t p, RomType type, bool includeCopierHeader, Conversion& out) {
+    if (type >= RomTypeCount)
         return false;
-    return writeOutcome(state, WorkRamBase + (p - ZstRamBase), CaptionSnesRam, CaptionZsnesZst);
-}
-
-static void computeFromPc(ConverterState& state, uint32_t header) {
-    const uint32_t p = state.pcAddress;
-    const uint32_t v = p - header; // used only once rejectInvalidPc has seen p >= header
-    switch (state.romType) {
+    const uint32_t header = headerSize(includeCopierHeader);
+    const bool romType = type <= ExHiRom;
+    if (romType && (p < header || !validRomOffset(type, p - header)))
+        return invalidOutcome(out, p, CaptionPcInvalid);
+    const uint32_t v = p - header;
+    switch (type) {
     case LoRom:
-        if (!rejectInvalidPc(state))
-            writeOutcome(state, loPack(v) + (v >= LoRomHighBanksStart ? UpperBanks : 0),
-                         CaptionSnesLoRom, CaptionPcFileAddress);
-        break;
-    case LoRomUpper:
-        if (!rejectInvalidPc(state))
-            writeOutcome(state, loPack(v) + UpperBanks, CaptionSnesLoRom, CaptionPcFileAddress);
-        break;
-    case HiRom:
-        if (!rejectInvalidPc(state))
-            writeOutcome(state, v | HiRomBanks, CaptionSnesHiRom, CaptionPcFileAddress);
-        break;
+        return romOutcome(out, loPack(v) + (v >= LoRomHighBanksStart ? UpperBanks : 0), p,
+                          CaptionSnesLoRom);
+    case LoRomUpper: return romOutcome(out, loPack(v) + UpperBanks, p, CaptionSnesLoRom);
+    case HiRom: return romOutcome(out, v | HiRomBanks, p, CaptionSnesHiRom);
     case ExLoRom:
-        if (!rejectInvalidPc(state))
-            writeOutcome(state, loPack(v) + (v < ExtendedHalf ? UpperBanks : 0), CaptionSnesExLoRom,
-                         CaptionPcFileAddress);
-        break;
-    case ExHiRom:
-        if (rejectInvalidPc(state))
-            break;
-        if (v < ExtendedHalf)
-            writeOutcome(state, v | HiRomBanks, CaptionSnesExHiRom, CaptionPcFileAddress);
-        else if (v < ExHiRomMirroredStart)
-            writeOutcome(state, v, CaptionSnesExHiRom, CaptionPcFileAddress);
-        else
-            writeOutcome(state, v - ExtendedHalf, CaptionSnesExHiRom, CaptionPcFileAddress);
-        break;
+        return romOutcome(out, loPack(v) + (v < ExtendedHalf ? UpperBanks : 0), p,
+                          CaptionSnesExLoRom);
+    case ExHiRom: return romOutcome(out, exHiRomAddress(v), p, CaptionSnesExHiRom);
     case ZsnesRam:
-        if (!applyZstRam(state))
-            writeOutcome(state, 0, CaptionSnesNotApplicable, CaptionZsnesInvalid);
-        break;
+        if (p >= ZstRamBase && p <= ZstRamLast)
+            return setConversion(out, WorkRamBase + (p - ZstRamBase), p, CaptionSnesRam,
+                                 CaptionZsnesZst, RegionWorkRam);
+        return invalidOutcome(out, p, CaptionZsnesInvalid);
     case ZsnesVram:
         if (p >= ZstVramBase && p < ZstVramEnd)
-            writeOutcome(state, (p - ZstVramBase) >> 1, CaptionSnesVram, CaptionZsnesZst);
-        else
-            writeOutcome(state, 0, CaptionSnesNotApplicable, CaptionZsnesInvalid);
-        break;
-    default:
-        // A damaged stored type selects no mapping: the state's texts stay as they are.
-        break;
+            return setConversion(out, (p - ZstVramBase) >> 1, p, CaptionSnesVram, CaptionZsnesZst,
+                                 RegionVram);
+        return invalidOutcome(out, p, CaptionZsnesInvalid);
     }
+    return false;
 }
 
 void convertFromPc(ConverterState& state, ConverterView& view) {
-    const uint32_t header = headerSize(state);
     const uint32_t p = readAddressField(view, PcSide);
     if (p == state.pcAddress)
         return;
     state.pcAddress = p;
-    computeFromPc(state, header);
+    Conversion c;
+    if (convertPcAddress(p, state.romType, state.includeCopierHeader, c)) {
+        state.snesAddress = c.snesAddress;
+        formatSnesValue(state);
+        formatLabel(state.snesLabelText, c.snesCaption, c.snesAddress);
+        formatLabel(state.pcLabelText, c.pcCaption, c.pcAddress);
+    }
+    // Under a damaged type the state's texts stay as they were.
 
     // Every text is complete before the first call: writing the SNES field re-enters
     // convertFromSnes, which must find snesAddress already matching the text and stop.

@@ -1,7 +1,7 @@
-// SNES-to-PC conversion: reads the SNES-side field, lets the special-region test claim
-// RAM, SRAM, registers and reserved areas, applies the mapping's formula to the rest and
-// publishes. Writes snesAddress, pcAddress, pcValueText, both labels and lastEdited; never
-// snesValueText.
+// SNES-to-PC conversion: the special-region test claims RAM, SRAM, registers and reserved
+// areas, the mapping's formula gives the rest. convertSnesAddress is the core;
+// convertFromSnes reads the SNES-side field, runs it and publishes, writing snesAddress,
+// pcAddress, pcValueText, both labels and lastEdited, never snesValueText.
 #include "engine/captions.h"
 #include "engine/engine.h"
 #include "engine/memory_map.h"
@@ -21,60 +21,52 @@ static uint32_t extendedHalfOf(uint32_t address) {
     return address < UpperBanks ? ExtendedHalf : 0;
 }
 
-static void writeOutcome(ConverterState& state, uint32_t pcAddress, const char* snesCaption,
-                         const char* pcCaption) {
-    state.pcAddress = pcAddress;
-    formatPcValue(state);
-    formatLabel(state.snesLabelText, snesCaption, state.snesAddress);
-    formatLabel(state.pcLabelText, pcCaption, state.pcAddress);
+static bool romOutcome(Conversion& out, uint32_t s, uint32_t pc, const char* snesCaption) {
+    return setConversion(out, s, pc, snesCaption, CaptionPcFileAddress, RegionRom);
 }
 
-static void computeFromSnes(ConverterState& state, uint32_t header) {
-    const uint32_t s = state.snesAddress;
-    switch (state.romType) {
+bool convertSnesAddress(uint32_t s, RomType type, bool includeCopierHeader, Conversion& out) {
+    if (type >= RomTypeCount)
+        return false;
+    if (type != ZsnesVram && classifySpecialRegion(s, type, out))
+        return true;
+    const uint32_t header = headerSize(includeCopierHeader);
+    switch (type) {
     case LoRom:
-    case LoRomUpper:
-        if (!classifySpecialRegion(state))
-            writeOutcome(state, loRomOffset(s) + header, CaptionSnesLoRom, CaptionPcFileAddress);
-        break;
-    case HiRom:
-        if (!classifySpecialRegion(state))
-            writeOutcome(state, hiRomOffset(s) + header, CaptionSnesHiRom, CaptionPcFileAddress);
-        break;
+    case LoRomUpper: return romOutcome(out, s, loRomOffset(s) + header, CaptionSnesLoRom);
+    case HiRom: return romOutcome(out, s, hiRomOffset(s) + header, CaptionSnesHiRom);
     case ExLoRom:
-        if (!classifySpecialRegion(state))
-            writeOutcome(state, loRomOffset(s) + header + extendedHalfOf(s), CaptionSnesExLoRom,
-                         CaptionPcFileAddress);
-        break;
+        return romOutcome(out, s, loRomOffset(s) + header + extendedHalfOf(s), CaptionSnesExLoRom);
     case ExHiRom:
-        if (!classifySpecialRegion(state))
-            writeOutcome(state, hiRomOffset(s) + header + extendedHalfOf(s), CaptionSnesExHiRom,
-                         CaptionPcFileAddress);
-        break;
+        return romOutcome(out, s, hiRomOffset(s) + header + extendedHalfOf(s), CaptionSnesExHiRom);
     case ZsnesRam:
-        // Only work RAM lies in a savestate; the region test names it.
-        if (!classifySpecialRegion(state))
-            writeOutcome(state, 0, CaptionSnesInvalid, CaptionZsnesNotApplicable);
-        break;
+        // Only work RAM lies in a savestate, and the region test has named it.
+        return setConversion(out, s, 0, CaptionSnesInvalid, CaptionZsnesNotApplicable,
+                             RegionInvalid);
     case ZsnesVram:
         if (s < VramWords)
-            writeOutcome(state, ZstVramBase + 2 * s, CaptionSnesVram, CaptionZsnesZst);
-        else
-            writeOutcome(state, 0, CaptionSnesInvalid, CaptionZsnesNotApplicable);
-        break;
-    default:
-        // A damaged stored type selects no mapping: the state's texts stay as they are.
-        break;
+            return setConversion(out, s, ZstVramBase + 2 * s, CaptionSnesVram, CaptionZsnesZst,
+                                 RegionVram);
+        return setConversion(out, s, 0, CaptionSnesInvalid, CaptionZsnesNotApplicable,
+                             RegionInvalid);
     }
+    return false;
 }
 
 void convertFromSnes(ConverterState& state, ConverterView& view) {
-    const uint32_t header = headerSize(state);
     const uint32_t s = readAddressField(view, SnesSide);
     if (s == state.snesAddress)
         return;
     state.snesAddress = s;
-    computeFromSnes(state, header);
+    Conversion c;
+    if (convertSnesAddress(s, state.romType, state.includeCopierHeader, c)) {
+        state.snesAddress = c.snesAddress;
+        state.pcAddress = c.pcAddress;
+        formatPcValue(state);
+        formatLabel(state.snesLabelText, c.snesCaption, c.snesAddress);
+        formatLabel(state.pcLabelText, c.pcCaption, c.pcAddress);
+    }
+    // Under a damaged type the state's texts stay as they were.
 
     // Every text is complete before the first call: writing the PC field re-enters
     // convertFromPc, which must find pcAddress already matching the text and stop.

@@ -1,7 +1,6 @@
 // Special SNES regions: decides whether a SNES address lies in work RAM or its low mirror,
-// cartridge SRAM, the hardware registers or a reserved area, and writes that outcome
-// instead of a ROM offset. Used by the SNES-to-PC direction only. Writes snesAddress,
-// pcAddress, pcValueText and both labels.
+// cartridge SRAM, the hardware registers or a reserved area, and gives that outcome
+// instead of a ROM offset. Used by the SNES-to-PC direction only. Touches nothing.
 #include "engine/captions.h"
 #include "engine/engine.h"
 #include "engine/memory_map.h"
@@ -20,54 +19,47 @@ constexpr uint32_t HiRomSramBankMask = 0x0F;
 constexpr uint32_t HiRomSramBankSize = 0x2000;
 constexpr uint32_t HiRomSramStart = 0x6000;
 
-static bool writeOutcome(ConverterState& state, uint32_t snesAddress, uint32_t pcAddress,
-                         const char* snesCaption, const char* pcCaption) {
-    state.snesAddress = snesAddress;
-    state.pcAddress = pcAddress;
-    formatPcValue(state);
-    formatLabel(state.snesLabelText, snesCaption, state.snesAddress);
-    formatLabel(state.pcLabelText, pcCaption, state.pcAddress);
-    return true;
+static bool applyWorkRam(Conversion& out, uint32_t address) {
+    return setConversion(out, address, (address & WorkRamMask) + ZstRamBase, CaptionSnesRam,
+                         CaptionZsnesZst, RegionWorkRam);
 }
 
-bool applyWorkRam(ConverterState& state, uint32_t address) {
-    return writeOutcome(state, address, (address & WorkRamMask) + ZstRamBase, CaptionSnesRam,
-                        CaptionZsnesZst);
-}
-
-bool applyHiRomSram(ConverterState& state, uint32_t address) {
+static bool applyHiRomSram(Conversion& out, uint32_t address) {
     const uint32_t sram = (bankOf(address) & HiRomSramBankMask) * HiRomSramBankSize +
                           offsetOf(address) - HiRomSramStart;
-    return writeOutcome(state, address, sram, CaptionSnesSram, CaptionPcSramOffset);
+    return setConversion(out, address, sram, CaptionSnesSram, CaptionPcSramOffset, RegionSram);
 }
 
-bool applyLoRomSram(ConverterState& state, uint32_t address) {
+static bool applyLoRomSram(Conversion& out, uint32_t address) {
     const uint32_t sram =
         (bankOf(address) & LoRomSramBankMask) * LoRomBankSize + (offsetOf(address) & LoRomBankMask);
-    return writeOutcome(state, address, sram, CaptionSnesSram, CaptionPcSramOffset);
+    return setConversion(out, address, sram, CaptionSnesSram, CaptionPcSramOffset, RegionSram);
 }
 
-bool applyReserved(ConverterState& state, uint32_t address) {
-    return writeOutcome(state, address, 0, CaptionSnesReserved, CaptionPcNotApplicable);
+// Registers and reserved areas show their offset alone: they are the same in every bank.
+static bool applyReserved(Conversion& out, uint32_t offset) {
+    return setConversion(out, offset, 0, CaptionSnesReserved, CaptionPcNotApplicable,
+                         RegionReserved);
 }
 
-bool applyRegister(ConverterState& state, uint32_t address) {
-    return writeOutcome(state, address, 0, registerName(address), CaptionPcNotApplicable);
+static bool applyRegister(Conversion& out, uint32_t offset) {
+    const char* caption = registerName(offset);
+    const AddressRegion region = caption == CaptionSnesReserved ? RegionReserved : RegionRegister;
+    return setConversion(out, offset, 0, caption, CaptionPcNotApplicable, region);
 }
 
-bool classifySpecialRegion(ConverterState& state) {
-    const uint32_t s = state.snesAddress;
+bool classifySpecialRegion(uint32_t s, RomType type, Conversion& out) {
     const uint32_t bank = bankOf(s);
     const uint32_t offset = offsetOf(s);
-    const bool hiRomSram = state.romType == HiRom || state.romType == ExHiRom;
+    const bool hiRomSram = type == HiRom || type == ExHiRom;
     const bool systemBank = (bank & ~UpperBankBit) <= SystemBankLast;
     const bool hiRomSramBank = systemBank && (bank & ~UpperBankBit) >= HiRomSramBankLow;
 
     if (bank == WorkRamBankLow || bank == WorkRamBankHigh)
-        return applyWorkRam(state, s);
+        return applyWorkRam(out, s);
     if (bank >= SramBankLow && bank <= SramBankHigh) {
         if (offset < LoRomBankSize && !hiRomSram)
-            return applyLoRomSram(state, s);
+            return applyLoRomSram(out, s);
         return false; // ROM (the upper halves, and all of 70-7D under HiROM mappings)
     }
     if (!systemBank)
@@ -76,10 +68,10 @@ bool classifySpecialRegion(ConverterState& state) {
         return false; // 8000-FFFF of the system banks are ROM
     if (offset >= RegistersEnd) {
         if (hiRomSramBank && hiRomSram)
-            return applyHiRomSram(state, s);
-        return applyReserved(state, offset);
+            return applyHiRomSram(out, s);
+        return applyReserved(out, offset);
     }
     if (offset >= LowRamMirrorEnd)
-        return applyRegister(state, offset);
-    return applyWorkRam(state, WorkRamBase + offset);
+        return applyRegister(out, offset);
+    return applyWorkRam(out, WorkRamBase + offset);
 }
