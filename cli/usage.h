@@ -1,12 +1,14 @@
 // zorvane-cli's help, version and usage-error texts, and its exit statuses.
 #pragma once
 
+#include "generated/version.h"
+
 constexpr int ExitSuccess = 0;
 constexpr int ExitFailure = 1; // reading the input or writing the output failed
 constexpr int ExitUsage = 2;   // the command line was wrong
 
 inline constexpr char CliName[] = "zorvane-cli";
-inline constexpr char CliVersion[] = "1.05";
+inline constexpr char CliVersion[] = ZORVANE_VERSION_TEXT;
 
 int printHelp();    // to standard output; returns ExitSuccess
 int printVersion(); // to standard output; returns ExitSuccess

@@ -2,6 +2,7 @@
 // Enter, Escape or the close box. Touches only the box's own controls.
 #include "ui/about_box.h"
 
+#include "generated/version.h"
 #include "resources/resource.h"
 #include "text/window_calls.h"
 
@@ -13,9 +14,10 @@ const char AboutInformation[] =
     "presence.\r\n";
 const char AboutProgrammer[] = "Programmed by Quillfen, 2026";
 const char AboutWebsite[] = "https://zorvane.example.org/";
-const char AboutVersion[] = "Version 1.05";
-// __DATE__ reads "Mmm dd yyyy", the day padded with a blank.
-const char AboutBuild[] = "Public Build x64 --- " __DATE__;
+const char AboutVersion[] = "Version " ZORVANE_VERSION_TEXT;
+// The build date reads as __DATE__ would ("Mmm dd yyyy", the day padded with a blank), but
+// is the last commit's day, so every build of one commit is the same.
+const char AboutBuild[] = "Public Build x64 --- " ZORVANE_BUILD_DATE;
 
 constexpr INT_PTR AboutResultOk = 1;
 constexpr INT_PTR AboutResultCancel = 2;

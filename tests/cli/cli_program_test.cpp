@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "generated/version.h"
+
 #ifndef ZORVANE_CLI
 #error "ZORVANE_CLI must name the built program"
 #endif
@@ -138,7 +140,7 @@ TEST(CliProgram, HelpAndVersion) {
     EXPECT_EQ(run({"pc2snes", "--help"}).status, 0);
     const RunResult version = run({"--version"});
     EXPECT_EQ(version.status, 0);
-    EXPECT_EQ(version.out, "zorvane-cli 1.05\n");
+    EXPECT_EQ(version.out, "zorvane-cli " ZORVANE_VERSION_TEXT "\n");
 }
 
 TEST(CliProgram, AddressesAndStandardInputInOrderWithOptionsAnywhere) {

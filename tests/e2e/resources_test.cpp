@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "generated/version.h"
 #include "resources/resource.h"
 
 namespace {
@@ -411,10 +412,12 @@ TEST(Resources, VersionBlock) {
     VS_FIXEDFILEINFO* fixed = nullptr;
     UINT length = 0;
     ASSERT_TRUE(VerQueryValueW(block.data(), L"\\", reinterpret_cast<void**>(&fixed), &length));
-    EXPECT_EQ(fixed->dwFileVersionMS, 0x00010005u);
-    EXPECT_EQ(fixed->dwFileVersionLS, 0u);
-    EXPECT_EQ(fixed->dwProductVersionMS, 0x00010005u);
-    EXPECT_EQ(fixed->dwProductVersionLS, 0u);
+    const DWORD versionHigh = ZORVANE_VERSION_MAJOR << 16 | ZORVANE_VERSION_MINOR;
+    const DWORD versionLow = ZORVANE_VERSION_PATCH << 16;
+    EXPECT_EQ(fixed->dwFileVersionMS, versionHigh);
+    EXPECT_EQ(fixed->dwFileVersionLS, versionLow);
+    EXPECT_EQ(fixed->dwProductVersionMS, versionHigh);
+    EXPECT_EQ(fixed->dwProductVersionLS, versionLow);
     EXPECT_EQ(fixed->dwFileFlagsMask, 0u);
     EXPECT_EQ(fixed->dwFileFlags, 0u);
     EXPECT_EQ(fixed->dwFileOS, 0x00040004u);
@@ -431,11 +434,11 @@ TEST(Resources, VersionBlock) {
     const wchar_t* const values[][2] = {
         {L"CompanyName", L"Quillfen"},
         {L"FileDescription", L"Zorvane x64"},
-        {L"FileVersion", L"1.05"},
+        {L"FileVersion", L"" ZORVANE_VERSION_TEXT},
         {L"InternalName", L"Zorvane"},
         {L"OriginalFilename", L"Zorvane.exe"},
         {L"ProductName", L"Zorvane"},
-        {L"ProductVersion", L"1.05"},
+        {L"ProductVersion", L"" ZORVANE_VERSION_TEXT},
         {L"LegalTrademarks", L"None."},
     };
     for (const auto& v : values)

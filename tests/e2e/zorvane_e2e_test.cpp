@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "generated/version.h"
 #include "resources/resource.h"
 
 #ifndef ZORVANE_EXE
@@ -400,7 +401,7 @@ TEST(Zorvane, AboutBoxOpensAndCloses) {
     PostMessageW(window, WM_COMMAND, ID_ABOUT_BUTTON, 0);
     HWND about = waitForWindow(run.process.dwProcessId, L"About Zorvane");
     ASSERT_NE(about, nullptr);
-    EXPECT_EQ(text(about, IDC_ABOUT_VERSION), L"Version 1.05");
+    EXPECT_EQ(text(about, IDC_ABOUT_VERSION), L"Version " ZORVANE_VERSION_TEXT);
     screenshot(about, "about");
     PostMessageW(about, WM_COMMAND, IDOK, 0);
     for (DWORD waited = 0; IsWindow(about) && waited < WaitMs; waited += PollMs)

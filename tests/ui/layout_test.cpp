@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "generated/version.h"
 #include "resources/resource.h"
 #include "tests/ui/ui_test_support.h"
 #include "text/utf8_text.h"
@@ -315,8 +316,8 @@ void expectAboutTexts(const AboutVisit& v) {
     EXPECT_NE(v.texts[0].find("\"AS IS\""), std::string::npos);
     EXPECT_EQ(v.texts[1], "Programmed by Quillfen, 2026");
     EXPECT_EQ(v.texts[2], "https://zorvane.example.org/");
-    EXPECT_EQ(v.texts[3], "Version 1.05");
-    EXPECT_EQ(v.texts[4], std::string("Public Build x64 --- ") + __DATE__);
+    EXPECT_EQ(v.texts[3], "Version " ZORVANE_VERSION_TEXT);
+    EXPECT_EQ(v.texts[4], "Public Build x64 --- " ZORVANE_BUILD_DATE);
     EXPECT_EQ(v.texts[5], "");
 }
 
