@@ -1,10 +1,13 @@
 // Draws the program icon (a cartridge whose label carries a conversion arrow) and writes
 // resources/zorvane.ico: seven 24-bit images with AND masks (16 to 48 pixels) and a 256-pixel
-// 32-bit PNG. Host tool, run by hand; the output depends only on this file, so running it
-// again gives the committed icon byte for byte. Touches only the file it is given.
+// 32-bit PNG deflated by zlib; given a second path, also that PNG alone (the desktop icon).
+// Host tool; the output depends only on this file and zlib, so running it again gives the
+// committed icon byte for byte. Touches only the files it is given.
 #include <cstdint>
 #include <cstdio>
 #include <vector>
+
+#include <zlib.h>
 
 namespace {
 
@@ -149,57 +152,38 @@ std::vector<uint8_t> bmpImage(int size) {
     return v;
 }
 
-uint32_t crcTable[256];
-
-void makeCrcTable() {
-    for (uint32_t n = 0; n < 256; ++n) {
-        uint32_t c = n;
-        for (int k = 0; k < 8; ++k)
-            c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-        crcTable[n] = c;
-    }
-}
-
-uint32_t crc32(const uint8_t* p, size_t n) {
-    uint32_t c = 0xFFFFFFFFu;
-    for (size_t i = 0; i < n; ++i)
-        c = crcTable[(c ^ p[i]) & 0xFF] ^ (c >> 8);
-    return c ^ 0xFFFFFFFFu;
-}
-
 void pngChunk(std::vector<uint8_t>& png, const char* type, const std::vector<uint8_t>& data) {
     put32be(png, static_cast<uint32_t>(data.size()));
     size_t start = png.size();
     png.insert(png.end(), type, type + 4);
     png.insert(png.end(), data.begin(), data.end());
-    put32be(png, crc32(&png[start], png.size() - start));
+    put32be(png,
+            static_cast<uint32_t>(crc32(0, &png[start], static_cast<uInt>(png.size() - start))));
 }
 
-// An RGBA PNG whose zlib stream uses stored (uncompressed) deflate blocks.
+// Each row is preceded by its filter type. "Up" (each byte minus the one above) turns the
+// icon's flat areas into runs of zeros that deflate packs well.
+const uint8_t PngFilterUp = 2;
+// zlib's strongest level; fixed, so the output depends only on this file and zlib.
+const int DeflateLevel = 9;
+
+// An RGBA PNG, its rows filtered with Up and deflated with zlib. Empty on failure.
 std::vector<uint8_t> pngImage(int size) {
     std::vector<uint8_t> rgba = render(size);
+    const size_t rowBytes = static_cast<size_t>(size) * 4;
     std::vector<uint8_t> raw;
     for (int y = 0; y < size; ++y) {
-        raw.push_back(0); // filter: none
-        const uint8_t* row = &rgba[static_cast<size_t>(y) * size * 4];
-        raw.insert(raw.end(), row, row + static_cast<size_t>(size) * 4);
+        raw.push_back(PngFilterUp);
+        const uint8_t* row = &rgba[static_cast<size_t>(y) * rowBytes];
+        for (size_t i = 0; i < rowBytes; ++i)
+            raw.push_back(static_cast<uint8_t>(row[i] - (y > 0 ? row[i - rowBytes] : 0)));
     }
-    std::vector<uint8_t> z = {0x78, 0x01};
-    const size_t MaxStored = 65535;
-    for (size_t pos = 0; pos < raw.size();) {
-        size_t n = raw.size() - pos < MaxStored ? raw.size() - pos : MaxStored;
-        z.push_back(pos + n == raw.size() ? 1 : 0);
-        put16(z, static_cast<uint32_t>(n));
-        put16(z, static_cast<uint32_t>(~n & 0xFFFF));
-        z.insert(z.end(), raw.begin() + pos, raw.begin() + pos + n);
-        pos += n;
-    }
-    uint32_t s1 = 1, s2 = 0;
-    for (uint8_t b : raw) {
-        s1 = (s1 + b) % 65521;
-        s2 = (s2 + s1) % 65521;
-    }
-    put32be(z, (s2 << 16) | s1);
+    uLongf packedSize = compressBound(static_cast<uLong>(raw.size()));
+    std::vector<uint8_t> z(packedSize);
+    if (compress2(z.data(), &packedSize, raw.data(), static_cast<uLong>(raw.size()),
+                  DeflateLevel) != Z_OK)
+        return {};
+    z.resize(packedSize);
 
     std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
     std::vector<uint8_t> ihdr;
@@ -216,19 +200,35 @@ std::vector<uint8_t> pngImage(int size) {
     return png;
 }
 
+// Writes bytes to a file; false (after a message) when it cannot.
+bool writeFile(const char* path, const std::vector<uint8_t>& bytes) {
+    FILE* f = std::fopen(path, "wb");
+    if (!f) {
+        std::perror(path);
+        return false;
+    }
+    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    ok = std::fclose(f) == 0 && ok;
+    if (!ok)
+        std::fprintf(stderr, "make-icon: cannot write %s\n", path);
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: make-icon OUTPUT.ico\n");
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: make-icon OUTPUT.ico [OUTPUT.png]\n");
         return 2;
     }
-    makeCrcTable();
     std::vector<std::vector<uint8_t>> images;
     for (int i = 0; i < SmallSizeCount; ++i)
         images.push_back(bmpImage(SmallSizes[i]));
     images.push_back(pngImage(PngSize));
-
+    if (images.back().empty()) {
+        std::fprintf(stderr, "make-icon: zlib could not compress the %d px image\n", PngSize);
+        return 1;
+    }
     const int count = SmallSizeCount + 1;
     std::vector<uint8_t> ico;
     put16(ico, 0);
@@ -250,16 +250,10 @@ int main(int argc, char** argv) {
     for (const std::vector<uint8_t>& image : images)
         ico.insert(ico.end(), image.begin(), image.end());
 
-    FILE* f = std::fopen(argv[1], "wb");
-    if (!f) {
-        std::perror(argv[1]);
+    if (!writeFile(argv[1], ico))
         return 1;
-    }
-    bool ok = std::fwrite(ico.data(), 1, ico.size(), f) == ico.size();
-    ok = std::fclose(f) == 0 && ok;
-    if (!ok) {
-        std::fprintf(stderr, "make-icon: cannot write %s\n", argv[1]);
+    // The desktop icon is the same 256 px image as a file of its own.
+    if (argc == 3 && !writeFile(argv[2], images.back()))
         return 1;
-    }
     return 0;
 }
