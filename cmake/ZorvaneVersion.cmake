@@ -59,6 +59,7 @@ function(zorvane_generate_version_header)
   endif()
   zorvane_source_date_epoch(${PROJECT_SOURCE_DIR} ZORVANE_SOURCE_DATE_EPOCH)
   zorvane_date_text(${ZORVANE_SOURCE_DATE_EPOCH} ZORVANE_BUILD_DATE)
+  set(ZORVANE_VERSION_TEXT ${ZORVANE_VERSION_TEXT} PARENT_SCOPE)
   set(ZORVANE_SOURCE_DATE_EPOCH ${ZORVANE_SOURCE_DATE_EPOCH} PARENT_SCOPE)
   configure_file(${PROJECT_SOURCE_DIR}/cmake/version.h.in
                  ${PROJECT_BINARY_DIR}/generated/version.h @ONLY)
