@@ -4,7 +4,8 @@ SHELL := /bin/bash
 NATIVE := build/native
 WINDOWS := build/windows
 
-.PHONY: all deps configure build native windows test test-native test-windows run format clean
+.PHONY: all deps configure build native windows test test-native test-windows run dist \
+	reproducible format clean
 
 all: build
 
@@ -42,6 +43,19 @@ test-windows: windows
 
 run: deps
 	@tools/run-zorvane
+
+# The release packages, from both trees: build/dist/zorvane-VERSION-win64.zip,
+# zorvane-VERSION-linux-x86_64.tar.gz and zorvane_VERSION_amd64.deb.
+dist: build
+	@rm -rf build/dist
+	cpack --config $(NATIVE)/CPackConfig.cmake -B build/dist
+	cpack --config $(WINDOWS)/CPackConfig.cmake -B build/dist
+	@rm -rf build/dist/_CPack_Packages
+	@ls -l build/dist
+
+# Two fresh builds in two folders, compared byte for byte (also a test in the native tree).
+reproducible: deps
+	@tools/check-reproducible
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
