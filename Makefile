@@ -1,11 +1,15 @@
-# Zorvane: `make run` builds and starts the program, `make test` builds both trees and
-# runs every test. Both install what is missing on a Debian machine first.
+# Zorvane: `make run` builds and starts the program, `make test` builds the trees and
+# runs every test. Both install what is missing on a Debian machine first. `make fuzz`
+# runs each fuzz target for FUZZ_SECONDS.
 SHELL := /bin/bash
 NATIVE := build/native
 WINDOWS := build/windows
+ASAN := build/native-asan
+FUZZ := build/fuzz
+FUZZ_SECONDS ?= 60
 
-.PHONY: all deps configure build native windows test test-native test-windows run dist \
-	reproducible format clean
+.PHONY: all deps configure build native asan windows test test-native test-asan \
+	test-windows fuzz run dist reproducible format clean
 
 all: build
 
@@ -14,23 +18,30 @@ deps:
 
 configure: deps
 	@[ -f $(NATIVE)/build.ninja ] || cmake --preset native
+	@[ -f $(ASAN)/build.ninja ] || cmake --preset native-asan
 	@[ -f $(WINDOWS)/build.ninja ] || cmake --preset windows
 
 native: deps
 	@[ -f $(NATIVE)/build.ninja ] || cmake --preset native
 	cmake --build --preset native
 
+# The native tree again with AddressSanitizer and UndefinedBehaviorSanitizer.
+asan: deps
+	@[ -f $(ASAN)/build.ninja ] || cmake --preset native-asan
+	cmake --build --preset native-asan
+
 windows: deps
 	@[ -f $(WINDOWS)/build.ninja ] || cmake --preset windows
 	cmake --build --preset windows
 
-build: native windows
+build: native asan windows
 
 # The Windows tests run one at a time: they share one Wine session and one virtual desktop,
 # and most of them are window tests that must run alone anyway.
 test: build
 	@status=0; \
 	ctest --preset native -j4 || status=1; \
+	ctest --preset native-asan -j4 || status=1; \
 	ctest --preset windows || status=1; \
 	tools/wine-run $(WINDOWS)/wine --stop; \
 	exit $$status
@@ -38,8 +49,19 @@ test: build
 test-native: native
 	ctest --preset native -j4
 
+test-asan: asan
+	ctest --preset native-asan -j4
+
 test-windows: windows
 	@status=0; ctest --preset windows || status=1; tools/wine-run $(WINDOWS)/wine --stop; exit $$status
+
+# libFuzzer (clang) on every target in tests/fuzz, FUZZ_SECONDS each; new inputs and any
+# crash go to build/fuzz/, the committed seeds stay as they are.
+fuzz:
+	@tools/install-deps fuzz
+	@[ -f $(FUZZ)/build.ninja ] || cmake --preset fuzz
+	cmake --build --preset fuzz
+	@tools/run-fuzz $(FUZZ) $(FUZZ_SECONDS)
 
 run: deps
 	@tools/run-zorvane

@@ -97,8 +97,12 @@ void convertFromPc(ConverterState& state, ConverterView& view) {
         formatSnesValue(state);
         formatLabel(state.snesLabelText, c.snesCaption, c.snesAddress);
         formatLabel(state.pcLabelText, c.pcCaption, c.pcAddress);
+    } else {
+        // A damaged type converts nothing and the state's texts stay as they were. The SNES
+        // address is made to match the stale SNES text published below, so the re-entered
+        // convertFromSnes stops at its change test instead of blanking the field being edited.
+        state.snesAddress = parseAddressText(state.snesValueText);
     }
-    // Under a damaged type the state's texts stay as they were.
 
     // Every text is complete before the first call: writing the SNES field re-enters
     // convertFromSnes, which must find snesAddress already matching the text and stop.

@@ -65,8 +65,13 @@ void convertFromSnes(ConverterState& state, ConverterView& view) {
         formatPcValue(state);
         formatLabel(state.snesLabelText, c.snesCaption, c.snesAddress);
         formatLabel(state.pcLabelText, c.pcCaption, c.pcAddress);
+    } else {
+        // A damaged type converts nothing and the state's texts stay as they were. The stale
+        // PC text is still published; the PC address is made to match it, so the re-entered
+        // convertFromPc stops at its change test instead of publishing a stale SNES text over
+        // the field being edited.
+        state.pcAddress = parseAddressText(state.pcValueText);
     }
-    // Under a damaged type the state's texts stay as they were.
 
     // Every text is complete before the first call: writing the PC field re-enters
     // convertFromPc, which must find pcAddress already matching the text and stop.

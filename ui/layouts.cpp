@@ -1,8 +1,12 @@
 // Layouts and placement: switchLayout, createMainWindow with the carrying-over of the
-// input text and the forced first conversion, the work-area probe and the clamp of a
-// stored position. Touches windowState, the addresses in converterState, the system
-// menu's layout items and the main windows it creates and destroys.
+// input text and the forced first conversion, the work-area probe, the clamp of a stored
+// position, and the translation between the stored (workspace) position and the screen
+// coordinates the window is placed in. Touches windowState, the addresses in
+// converterState, the system menu's layout items and the main windows it creates and
+// destroys.
 #include "ui/layouts.h"
+
+#include <cstdint>
 
 #include "engine/engine.h"
 #include "resources/resource.h"
@@ -61,30 +65,51 @@ bool clampStoredPosition(const WorkArea& area, int32_t width, int32_t height, in
     return true;
 }
 
-bool defaultWorkArea(WorkArea* area) {
-    HWND probe = CreateProbeWindow(windowState.instance);
+bool windowWorkArea(HWND window, WorkArea* area, WorkspaceOffset* offset) {
     RECT work = {};
+    RECT monitorRect = {}; // a single display's monitor starts at 0,0
     bool known = false;
     if (resolveMultiMonitor()) {
-        HMONITOR monitor = multiMonitor.monitorFromWindow(probe, MONITOR_DEFAULTTONEAREST);
+        HMONITOR monitor = multiMonitor.monitorFromWindow(window, MONITOR_DEFAULTTONEAREST);
         MONITORINFO info = {};
         info.cbSize = MonitorInfoSize;
         if (monitor && multiMonitor.getMonitorInfoA(monitor, &info)) {
             work = info.rcWork;
+            monitorRect = info.rcMonitor;
             known = true;
         }
     } else {
         known = SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0) != 0;
     }
-    // The probe ends when the message loop dispatches its close.
-    if (probe)
-        PostMessage(probe, WM_CLOSE, 0, 0);
     if (!known)
         return false;
     area->left = work.left;
     area->top = work.top;
     area->width = work.right - work.left;
     area->height = work.bottom - work.top;
+    if (offset) {
+        offset->x = work.left - monitorRect.left;
+        offset->y = work.top - monitorRect.top;
+    }
+    return true;
+}
+
+bool defaultWorkArea(WorkArea* area, WorkspaceOffset* offset) {
+    HWND probe = CreateProbeWindow(windowState.instance);
+    const bool known = windowWorkArea(probe, area, offset);
+    // The probe ends when the message loop dispatches its close.
+    if (probe)
+        PostMessage(probe, WM_CLOSE, 0, 0);
+    return known;
+}
+
+// One coordinate moved by an offset; false when the result leaves the coordinate range
+// (a damaged stored value), which no screen holds.
+static bool movedBy(int32_t value, int32_t offset, int32_t* moved) {
+    const int64_t sum = int64_t(value) + offset;
+    if (sum < INT32_MIN || sum > INT32_MAX)
+        return false;
+    *moved = static_cast<int32_t>(sum);
     return true;
 }
 
@@ -99,19 +124,46 @@ static bool readNormalPosition(HWND window) {
 }
 
 // First creation with a stored position: keep it only if its point lies in the work area.
+// The stored position is in workspace coordinates; the clamp and the placement work in
+// screen coordinates.
 static void placeStored(HWND window) {
     WorkArea area;
-    if (!defaultWorkArea(&area))
+    WorkspaceOffset offset;
+    if (!defaultWorkArea(&area, &offset))
         return;
     RECT outer;
     if (!GetWindowRect(window, &outer))
         return;
-    int32_t left = windowState.windowLeft;
-    int32_t top = windowState.windowTop;
+    int32_t left;
+    int32_t top;
+    if (!movedBy(windowState.windowLeft, offset.x, &left) ||
+        !movedBy(windowState.windowTop, offset.y, &top))
+        return;
     if (!clampStoredPosition(area, outer.right - outer.left, outer.bottom - outer.top, &left, &top))
         return;
-    windowState.windowLeft = left;
-    windowState.windowTop = top;
+    int32_t storedLeft;
+    int32_t storedTop;
+    if (!movedBy(left, -offset.x, &storedLeft) || !movedBy(top, -offset.y, &storedTop))
+        return;
+    windowState.windowLeft = storedLeft;
+    windowState.windowTop = storedTop;
+    SetWindowPos(window, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+}
+
+// After a switch: the old window's normal position (workspace coordinates), in the screen
+// coordinates of the old window's monitor.
+static void placeAsBefore(HWND window, HWND old) {
+    WorkArea area;
+    WorkspaceOffset offset = {0, 0};
+    if (!windowWorkArea(old, &area, &offset))
+        offset = WorkspaceOffset{0, 0};
+    int32_t left = windowState.windowLeft;
+    int32_t top = windowState.windowTop;
+    if (!movedBy(windowState.windowLeft, offset.x, &left) ||
+        !movedBy(windowState.windowTop, offset.y, &top)) {
+        left = windowState.windowLeft;
+        top = windowState.windowTop;
+    }
     SetWindowPos(window, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
 }
 
@@ -141,8 +193,7 @@ bool createMainWindow() {
     }
 
     if (old) {
-        SetWindowPos(window, nullptr, windowState.windowLeft, windowState.windowTop, 0, 0,
-                     SWP_NOSIZE | SWP_NOZORDER);
+        placeAsBefore(window, old);
     } else if (windowState.positionKnown) {
         placeStored(window);
     }

@@ -430,6 +430,35 @@ TEST(Zorvane, DamagedOptionsOpenAndAreWrittenBackAsTheyWere) {
     EXPECT_EQ(readSettings().options, damaged);
 }
 
+TEST(Zorvane, DamagedTypeKeepsTheRestoredInputAndSavesItBack) {
+    const struct {
+        DWORD options;
+        const wchar_t* stored; // LastConversion, or none
+        int field;             // where the text is restored
+        const wchar_t* text;
+    } cases[] = {
+        // type 7, last edited on the SNES side, which is the right field
+        {0x07300FF7, L"808000", IDC_EDIT_RIGHT, L"808000"},
+        // type 255, last edited on the PC side: the default text of a header
+        {0xFFF00FFF, nullptr, IDC_EDIT_LEFT, L"200"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.options);
+        writeSettings(c.options, c.stored, nullptr, nullptr);
+        ProgramRun run(programPath());
+        ASSERT_TRUE(run.started);
+        HWND window = run.mainWindow();
+        ASSERT_NE(window, nullptr);
+        EXPECT_EQ(text(window, c.field), c.text);
+        EXPECT_EQ(checkedRadio(window), 0);
+        pressKey(window, VK_ESCAPE);
+        EXPECT_EQ(run.exitCode(), 0);
+        const Stored s = readSettings();
+        EXPECT_EQ(s.options, c.options);
+        EXPECT_EQ(s.text, c.text);
+    }
+}
+
 // Copies the program; with `damage`, one byte of its DOS stub text changes, which the
 // checksum covers and nothing executes.
 std::vector<char> readProgram() {

@@ -159,8 +159,8 @@ TEST(UnknownRomType, StoresTheAddressAndPublishesTheStateAsItStands) {
                     EXPECT_EQ(side == SnesSide ? state.snesAddress : state.pcAddress, 0x123456u);
                     EXPECT_EQ(view.log.size(), 5u);
                 }
-                // With re-entry the stale text written into the other field converts back
-                // once per side and then meets the change test.
+                // With re-entry the stale text written into the other field meets the
+                // change test at once.
                 EXPECT_LE(view.log.size(), 20u);
 
                 view.log.clear();
@@ -181,4 +181,35 @@ TEST(UnknownRomType, FreshStatePublishesEmptyTexts) {
     EXPECT_EQ(view.labelText[SnesSide], "");
     EXPECT_EQ(view.labelText[PcSide], "");
     EXPECT_EQ(view.arrowFrom, SnesSide);
+}
+
+TEST(UnknownRomType, TheEditedFieldKeepsItsText) {
+    // A window opening on a damaged stored type (both sides forced, the restored text
+    // written into its field), and one whose state holds the texts of an earlier conversion.
+    for (uint32_t type : {7u, 0x30u, 0xFFu, 0xFFFFFFFFu}) {
+        for (EditedSide side : {SnesSide, PcSide}) {
+            for (bool earlier : {false, true}) {
+                SCOPED_TRACE(std::to_string(type) + " from " + sideName(side) +
+                             (earlier ? " after a conversion" : " at start"));
+                ConverterState state;
+                RecordingView view(state);
+                if (earlier)
+                    view.type(SnesSide, "C0:8000");
+                const EditedSide other = side == SnesSide ? PcSide : SnesSide;
+                const std::string stale =
+                    side == SnesSide ? state.pcValueText : state.snesValueText;
+                state.romType = static_cast<RomType>(type);
+                forceBothSides(state);
+
+                view.type(side, "808000");
+                EXPECT_EQ(view.field[side], "808000");
+                EXPECT_EQ(view.field[other], stale);
+                EXPECT_EQ(state.lastEdited, side);
+                reconvert(state, view); // a changed option under the same damaged type
+                EXPECT_EQ(view.field[side], "808000");
+                view.type(side, "200");
+                EXPECT_EQ(view.field[side], "200");
+            }
+        }
+    }
 }

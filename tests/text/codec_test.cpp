@@ -241,11 +241,13 @@ TEST(StringPacking, ListsAndPairsPackAndUnpack) {
 }
 
 TEST(StringPacking, PackedListSurvivesTheCodec) {
-    char* packed = PackMultiString("ROMs \xC3\xA9\0*.smc\0");
+    // The literal's own terminator ends the list: 15 bytes, all of which come back.
+    static const char list[] = "ROMs \xC3\xA9\0*.smc\0";
+    char* packed = PackMultiString(list);
     WideChar* wide = DecodeUtf8(packed, false, nullptr);
     char* back = EncodeUtf8(wide, false, nullptr);
     UnpackMultiString(back);
-    EXPECT_EQ(std::string(back, 16), std::string("ROMs \xC3\xA9\0*.smc\0\0", 16));
+    EXPECT_EQ(std::string(back, sizeof list), std::string(list, sizeof list));
     free(packed);
     ReleaseWide(wide);
     ReleaseNarrow(back);

@@ -235,6 +235,94 @@ TEST_F(LayoutTest, FirstWindowPlacesAStoredPositionByTheWorkArea) {
     }
 }
 
+// A desktop with a taskbar at the top or the left: the real monitor with its work area
+// moved in from that edge. Wine reports no such work area, so the work-area reader's
+// platform call is replaced for the test.
+struct Taskbar {
+    int32_t left;
+    int32_t top;
+};
+Taskbar fakeTaskbar = {0, 0};
+BOOL(WINAPI* realMonitorInfo)(HMONITOR, LPMONITORINFO) = nullptr;
+
+BOOL WINAPI monitorInfoBesideTaskbar(HMONITOR monitor, LPMONITORINFO info) {
+    if (!realMonitorInfo(monitor, info))
+        return FALSE;
+    info->rcWork.left = info->rcMonitor.left + fakeTaskbar.left;
+    info->rcWork.top = info->rcMonitor.top + fakeTaskbar.top;
+    return TRUE;
+}
+
+class TaskbarTest : public LayoutTest {
+  protected:
+    void SetUp() override {
+        LayoutTest::SetUp();
+        ASSERT_TRUE(resolveMultiMonitor());
+        realMonitorInfo = multiMonitor.getMonitorInfoA;
+        multiMonitor.getMonitorInfoA = monitorInfoBesideTaskbar;
+    }
+    void TearDown() override {
+        LayoutTest::TearDown();
+        if (realMonitorInfo)
+            multiMonitor.getMonitorInfoA = realMonitorInfo;
+    }
+};
+
+TEST_F(TaskbarTest, StoredPositionIsWorkspaceAtStartAndAcrossASwitch) {
+    const Taskbar taskbars[] = {{0, 100}, {64, 0}};
+    for (const Taskbar& bar : taskbars) {
+        SCOPED_TRACE(testing::Message() << "taskbar " << bar.left << "," << bar.top);
+        fakeTaskbar = bar;
+        WorkArea area;
+        WorkspaceOffset offset;
+        ASSERT_TRUE(defaultWorkArea(&area, &offset));
+        EXPECT_EQ(offset.x, bar.left);
+        EXPECT_EQ(offset.y, bar.top);
+
+        // Inside, in workspace coordinates: placed that far from the work area's corner.
+        resetProcessState();
+        windowState.positionKnown = true;
+        windowState.windowLeft = 40;
+        windowState.windowTop = 30;
+        HWND window = openMainWindow(Expanded);
+        RECT rect;
+        GetWindowRect(window, &rect);
+        EXPECT_EQ(rect.left, area.left + 40);
+        EXPECT_EQ(rect.top, area.top + 30);
+        EXPECT_EQ(windowState.windowLeft, 40);
+        EXPECT_EQ(windowState.windowTop, 30);
+
+        // A switch puts the new window at the old one's normal position, on the screen.
+        WINDOWPLACEMENT placement = {};
+        placement.length = sizeof placement;
+        ASSERT_TRUE(GetWindowPlacement(window, &placement));
+        postKey(GetDlgItem(window, IDC_EDIT_LEFT), VK_F3);
+        pump();
+        HWND next = windowState.mainWindow;
+        ASSERT_NE(next, window);
+        GetWindowRect(next, &rect);
+        EXPECT_EQ(rect.left, placement.rcNormalPosition.left + bar.left);
+        EXPECT_EQ(rect.top, placement.rcNormalPosition.top + bar.top);
+        EXPECT_EQ(windowState.windowLeft, placement.rcNormalPosition.left);
+        EXPECT_EQ(windowState.windowTop, placement.rcNormalPosition.top);
+        closeMainWindow();
+
+        // Sticking out at the far corner: clamped to the work area's edges on the screen,
+        // kept in workspace coordinates.
+        resetProcessState();
+        windowState.positionKnown = true;
+        windowState.windowLeft = area.width - 5;
+        windowState.windowTop = area.height - 5;
+        window = openMainWindow(Expanded);
+        GetWindowRect(window, &rect);
+        EXPECT_EQ(rect.right, area.left + area.width);
+        EXPECT_EQ(rect.bottom, area.top + area.height);
+        EXPECT_EQ(windowState.windowLeft, rect.left - bar.left);
+        EXPECT_EQ(windowState.windowTop, rect.top - bar.top);
+        closeMainWindow();
+    }
+}
+
 TEST_F(LayoutTest, SmallIconSizesMapOntoTheIconGroup) {
     const struct {
         int32_t width, height, expectedWidth, expectedHeight;

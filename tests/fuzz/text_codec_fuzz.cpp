@@ -1,6 +1,6 @@
 // libFuzzer target for the own UTF-8 codec and the list packing: any bytes decode to valid
 // UTF-16 without replacements, re-encoding and decoding again changes nothing, and every
-// scratch buffer comes back. Built only by a native Clang tree.
+// scratch buffer comes back.
 #include "text/utf8_text.h"
 
 #include <cstdlib>
