@@ -1,0 +1,83 @@
+// The changed ranges of a patch's target file: what the patch readers report, the joining
+// of adjacent and overlapping pieces, and the cutting of a range into pieces whose SNES
+// side runs on without a gap. Platform-free; touches only the records it is given.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/engine.h"
+
+// What wrote a byte of the target. ChangeNone marks a byte left as the source had it.
+enum ChangeKind : uint8_t {
+    ChangeNone = 0,
+    ChangeData = 1, // bytes carried in the patch (IPS record, BPS target read)
+    ChangeRun = 2,  // one byte repeated (IPS run)
+    ChangeCopy = 3, // bytes copied from elsewhere (BPS source or target copy)
+};
+
+// "data", "run", "copy"; null for ChangeNone.
+const char* changeKindName(ChangeKind kind);
+
+// Target bytes [start, start + length), all written by one kind of record.
+struct ChangedRange {
+    uint64_t start;
+    uint64_t length;
+    ChangeKind kind;
+};
+
+// Where ranges go next: a reader hands them to a merger, a merger to the splitting.
+struct RangeSink {
+    void (*take)(void* context, const ChangedRange& range);
+    void* context;
+};
+
+// Joins ranges that arrive by ascending start: adjacent or overlapping ranges of one kind
+// become one. The readers never overlap ranges of different kinds; should it happen, the
+// later range loses the bytes the earlier one already holds, so no byte is dropped.
+struct RangeMerger {
+    RangeSink next;
+    ChangedRange pending;
+    bool hasPending;
+};
+
+void startMerge(RangeMerger& merger, RangeSink next);
+void mergeRange(RangeMerger& merger, const ChangedRange& range);
+void finishMerge(RangeMerger& merger); // hands on the last range
+RangeSink mergerSink(RangeMerger& merger);
+
+// How file offsets become SNES addresses: a conversion core, the type it is given and the
+// header option. The engine's types and any other core plug in the same way.
+// headerBytes: the copier header at the start of the file that file offsets count (0 when
+// none is counted, or when the type maps no image file).
+struct PatchMapping {
+    bool (*convertPc)(uint32_t pcAddress, uint32_t type, bool includeCopierHeader, Conversion& out);
+    uint32_t type;
+    bool includeCopierHeader;
+    uint32_t headerBytes;
+};
+
+// The engine's conversion for one of its types.
+PatchMapping engineMapping(RomType type, bool includeCopierHeader);
+
+// One output piece: file offsets pcStart-pcEnd (last byte included) whose conversions share
+// one caption and run on without a gap on the SNES side (each next address is the same or
+// the next one: two savestate bytes hold one video-RAM word).
+struct SnesPiece {
+    uint32_t pcStart;
+    uint32_t pcEnd;
+    uint32_t snesStart;
+    uint32_t snesEnd;
+    const char* snesCaption; // null when the core gave no conversion
+    bool snesHasValue;
+    bool inCopierHeader;
+    ChangeKind kind;
+};
+
+struct PieceSink {
+    void (*take)(void* context, const SnesPiece& piece);
+    void* context;
+};
+
+// Cuts a range into pieces, in file order, wherever the converted address stops running on
+// or its caption or validity changes. A range past the 32-bit offsets is cut there.
+void splitRange(const PatchMapping& mapping, const ChangedRange& range, PieceSink sink);
