@@ -14,18 +14,6 @@ constexpr size_t HexFormLength = 8;  // 0xBBOOOO
 constexpr size_t BankColonPlace = 3; // the ':' of $BB:OOOO
 constexpr size_t FilterChunkSize = 64 * 1024;
 
-bool convertEngineSnes(uint32_t address, uint32_t type, bool includeCopierHeader, Conversion& out) {
-    if (type >= RomTypeCount)
-        return false;
-    return convertSnesAddress(address, static_cast<RomType>(type), includeCopierHeader, out);
-}
-
-bool convertEnginePc(uint32_t address, uint32_t type, bool includeCopierHeader, Conversion& out) {
-    if (type >= RomTypeCount)
-        return false;
-    return convertPcAddress(address, static_cast<RomType>(type), includeCopierHeader, out);
-}
-
 static int hexValue(char c) {
     if (c >= '0' && c <= '9')
         return c - '0';
@@ -99,7 +87,7 @@ static void replaceToken(AddressFilter& filter) {
     OutputBuffer& out = *filter.out;
     const bool fromSnes = s.from == SnesSide;
     Conversion c;
-    const bool converted = s.convert(tokenValue(filter), s.type, s.includeCopierHeader, c);
+    const bool converted = convertWith(s.core, tokenValue(filter), c);
     const bool hasValue = converted && (fromSnes ? c.pcHasValue : c.snesHasValue);
     if (!hasValue) {
         outputBytes(out, filter.pending, filter.pendingLength);

@@ -9,25 +9,19 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "cli/conversion_core.h"
 #include "cli/output_buffer.h"
-#include "engine/engine.h"
 
 constexpr size_t FilterTokenLimit = 8; // "$BB:OOOO" and "0xBBOOOO"
 
-// The conversion the tokens go through: a core taking a type and the header option (the
-// engine's, or any other), and the side the tokens are on.
+// The conversion the tokens go through (the engine's core or any other, in the direction
+// of `from`) and how its values are written.
 struct FilterSettings {
-    bool (*convert)(uint32_t address, uint32_t type, bool includeCopierHeader, Conversion& out);
-    uint32_t type;
-    bool includeCopierHeader;
+    ConversionCore core;
     EditedSide from;    // SnesSide: tokens are SNES addresses, PC values replace them
     bool formatResults; // values as $BB:OOOO, else BBOOOO
     bool annotate;
 };
-
-// The engine's core for one direction, for FilterSettings::convert.
-bool convertEngineSnes(uint32_t address, uint32_t type, bool includeCopierHeader, Conversion& out);
-bool convertEnginePc(uint32_t address, uint32_t type, bool includeCopierHeader, Conversion& out);
 
 struct AddressFilter {
     FilterSettings settings;

@@ -67,25 +67,18 @@ RangeSink mergerSink(RangeMerger& merger) {
     return RangeSink{takeMerged, &merger};
 }
 
-static bool convertEnginePc(uint32_t pcAddress, uint32_t type, bool includeCopierHeader,
-                            Conversion& out) {
-    if (type >= RomTypeCount)
-        return false;
-    return convertPcAddress(pcAddress, static_cast<RomType>(type), includeCopierHeader, out);
-}
-
-PatchMapping engineMapping(RomType type, bool includeCopierHeader) {
+PatchMapping engineMapping(const EngineTypeSettings& settings) {
     // Savestate offsets have no copier header in front of them.
-    const bool imageType = type <= ExHiRom;
-    return PatchMapping{convertEnginePc, type, includeCopierHeader,
-                        includeCopierHeader && imageType ? CopierHeaderSize : 0};
+    const bool imageType = settings.type <= ExHiRom;
+    return PatchMapping{enginePcCore(settings),
+                        settings.includeCopierHeader && imageType ? CopierHeaderSize : 0};
 }
 
 // One offset's conversion as a piece of one byte.
 static SnesPiece pieceAt(const PatchMapping& mapping, uint32_t pc, ChangeKind kind) {
     Conversion c;
     SnesPiece piece = {pc, pc, 0, 0, nullptr, false, pc < mapping.headerBytes, kind};
-    if (mapping.convertPc(pc, mapping.type, mapping.includeCopierHeader, c)) {
+    if (convertWith(mapping.pcCore, pc, c)) {
         piece.snesStart = c.snesAddress;
         piece.snesEnd = c.snesAddress;
         piece.snesCaption = c.snesCaption;

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "engine/engine.h"
+#include "cli/conversion_core.h"
 
 // What wrote a byte of the target. ChangeNone marks a byte left as the source had it.
 enum ChangeKind : uint8_t {
@@ -45,19 +45,16 @@ void mergeRange(RangeMerger& merger, const ChangedRange& range);
 void finishMerge(RangeMerger& merger); // hands on the last range
 RangeSink mergerSink(RangeMerger& merger);
 
-// How file offsets become SNES addresses: a conversion core, the type it is given and the
-// header option. The engine's types and any other core plug in the same way.
-// headerBytes: the copier header at the start of the file that file offsets count (0 when
-// none is counted, or when the type maps no image file).
+// How file offsets become SNES addresses: a PC-to-SNES core (the engine's for one of its
+// types, or any other) and the copier header at the start of the file that file offsets
+// count (0 when none is counted, or when the type maps no image file).
 struct PatchMapping {
-    bool (*convertPc)(uint32_t pcAddress, uint32_t type, bool includeCopierHeader, Conversion& out);
-    uint32_t type;
-    bool includeCopierHeader;
+    ConversionCore pcCore;
     uint32_t headerBytes;
 };
 
-// The engine's conversion for one of its types.
-PatchMapping engineMapping(RomType type, bool includeCopierHeader);
+// The engine's mapping for one of its types; settings must outlive it.
+PatchMapping engineMapping(const EngineTypeSettings& settings);
 
 // One output piece: file offsets pcStart-pcEnd (last byte included) whose conversions share
 // one caption and run on without a gap on the SNES side (each next address is the same or

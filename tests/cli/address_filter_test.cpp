@@ -14,12 +14,17 @@ struct FilterRun {
     uint64_t kept = 0;
 };
 
+// One settings record per type, with the header counted, for the cores to point at.
+static const EngineTypeSettings typeSettings[] = {
+    {LoRom, true},   {LoRomUpper, true}, {HiRom, true},     {ExLoRom, true},
+    {ExHiRom, true}, {ZsnesRam, true},   {ZsnesVram, true},
+};
+
 static FilterSettings settingsFor(EditedSide from, RomType type = LoRom, bool raw = false,
                                   bool annotate = false) {
     FilterSettings s;
-    s.convert = from == SnesSide ? convertEngineSnes : convertEnginePc;
-    s.type = type;
-    s.includeCopierHeader = true;
+    s.core =
+        from == SnesSide ? engineSnesCore(typeSettings[type]) : enginePcCore(typeSettings[type]);
     s.from = from;
     s.formatResults = !raw;
     s.annotate = annotate;

@@ -107,7 +107,8 @@ TEST(RangeSplitTest, CutsWhereTheSnesSideStopsRunningOn) {
         {ZsnesVram, true, 0x20C13, 8, "20C13-20C1A SNES VRAM 000000-000003;"},
     };
     for (const Case& c : cases) {
-        const PatchMapping mapping = engineMapping(c.type, c.header);
+        const EngineTypeSettings settings = {c.type, c.header};
+        const PatchMapping mapping = engineMapping(settings);
         EXPECT_EQ(split(mapping, c.start, c.length), c.pieces)
             << c.type << " " << c.header << " " << std::hex << c.start;
     }
@@ -117,8 +118,8 @@ TEST(RangeSplitTest, CutsWhereTheSnesSideStopsRunningOn) {
 // the middle of every bank. Only the core knows it; the cutting finds it.
 static const char TestCaption[] = "SNES Test";
 static const char TestNothing[] = "SNES Nothing";
-static bool testCore(uint32_t pc, uint32_t type, bool, Conversion& out) {
-    if (type != 9)
+static bool testCore(uint32_t pc, const void* settings, Conversion& out) {
+    if (*static_cast<const int*>(settings) != 9)
         return false;
     const bool hole = (pc & 0xFFFF) >= 0x8000 && (pc & 0xFFFF) < 0x8010;
     out = Conversion{hole ? 0u : 0x400000 + pc,
@@ -132,12 +133,14 @@ static bool testCore(uint32_t pc, uint32_t type, bool, Conversion& out) {
 }
 
 TEST(RangeSplitTest, AnyConversionCorePlugsIn) {
-    const PatchMapping mapping = {testCore, 9, false, 0};
+    const int known = 9;
+    const int unknownType = 3;
+    const PatchMapping mapping = {{testCore, &known}, 0};
     EXPECT_EQ(split(mapping, 0x7FF0, 0x30), "7FF0-7FFF SNES Test 407FF0-407FFF;"
                                             "8000-800F SNES Nothing;"
                                             "8010-801F SNES Test 408010-40801F;");
     // A core that knows no such type gives pieces without a value, never a crash.
-    const PatchMapping unknown = {testCore, 3, false, 0};
+    const PatchMapping unknown = {{testCore, &unknownType}, 0};
     std::string text;
     splitRange(unknown, ChangedRange{0, 4, ChangeRun}, PieceSink{describePiece, &text});
     EXPECT_EQ(text, "0-3 none;");
