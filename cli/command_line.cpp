@@ -48,7 +48,9 @@ static void addShort(OptionTable& table, char letter, bool takesValue) {
 static void addLong(OptionTable& table, const char* name, const char* valueName, int id) {
     option& row = table.rows[table.count];
     row.name = name;
-    row.has_arg = valueName != nullptr ? required_argument : no_argument;
+    row.has_arg = valueName == nullptr                ? no_argument
+                  : valueName[0] == OptionalValueMark ? optional_argument
+                                                      : required_argument;
     row.flag = nullptr;
     row.val = id;
     table.valueNames[table.count] = valueName;

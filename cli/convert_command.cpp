@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "cli/address_converter.h"
+#include "cli/filter_command.h"
 #include "cli/line_input.h"
 #include "cli/output_buffer.h"
 #include "cli/subcommands.h"
@@ -11,18 +12,30 @@
 
 static const char StdinAddress[] = "-";
 constexpr int StdinDescriptor = 0;
+constexpr int FilterOption = 0; // places in the rows' own options
+constexpr int VerboseOption = 1;
 
 static const char ConvertDetails[] =
     "Each ADDRESS is read as the window's field reads it: only the first 18\n"
     "characters and only hexadecimal digits count, the first six of them.\n"
     "\"-\" reads one address per line from standard input.\n"
     "\n"
+    "--filter copies standard input to standard output and replaces every\n"
+    "$BB:OOOO, $BBOOOO and 0xBBOOOO in it by its conversion (=annotate: keeps\n"
+    "it and adds the conversion in brackets); tokens without a value stay.\n"
+    "\n"
     "Examples:\n"
     "  zorvane-cli snes2pc 80:8000\n"
     "  zorvane-cli pc2snes -t hirom --no-header 10000\n"
-    "  zorvane-cli snes2pc --json - < addresses.txt\n";
+    "  zorvane-cli snes2pc --json - < addresses.txt\n"
+    "  zorvane-cli snes2pc --filter=annotate -t hirom < notes.txt\n";
 
 static int runConvert(const Invocation& call, EditedSide from) {
+    if (ownOptionGiven(call, FilterOption))
+        return runFilterCommand(call, from, call.ownValue[FilterOption],
+                                ownOptionGiven(call, VerboseOption));
+    if (ownOptionGiven(call, VerboseOption))
+        return usageError(call, "-v counts the tokens of --filter; missing --filter");
     if (call.operandCount == 0)
         return usageError(call, "missing ADDRESS");
     ConvertSettings settings;
@@ -54,6 +67,12 @@ static int runConvert(const Invocation& call, EditedSide from) {
     return ExitSuccess;
 }
 
+#define ConvertOwnOptions                                                                          \
+    {                                                                                              \
+        {"filter", 0, "[=annotate]", "convert the addresses in a text (standard input)"},          \
+            {"verbose", 'v', nullptr, "with --filter: count the tokens on standard error"},        \
+    }
+
 static int runSnesToPc(const Invocation& call) {
     return runConvert(call, SnesSide);
 }
@@ -67,7 +86,7 @@ const Subcommand snesToPcSubcommand = {
     "ADDRESS...",
     "SNES addresses to PC file / savestate offsets",
     CommonType | CommonHeader | CommonRaw | CommonJson,
-    {},
+    ConvertOwnOptions,
     ConvertDetails,
     runSnesToPc,
 };
@@ -77,7 +96,7 @@ const Subcommand pcToSnesSubcommand = {
     "ADDRESS...",
     "PC file / savestate offsets to SNES addresses",
     CommonType | CommonHeader | CommonRaw | CommonJson,
-    {},
+    ConvertOwnOptions,
     ConvertDetails,
     runPcToSnes,
 };

@@ -11,6 +11,7 @@ const char* changeKindName(ChangeKind kind) {
     case ChangeData: return "data";
     case ChangeRun: return "run";
     case ChangeCopy: return "copy";
+    case ChangeMixed: return "mixed";
     case ChangeNone: break;
     }
     return nullptr;
@@ -87,32 +88,68 @@ static SnesPiece pieceAt(const PatchMapping& mapping, uint32_t pc, ChangeKind ki
     return piece;
 }
 
-// Whether the next offset's conversion carries on the piece.
+// Whether the next offset's piece carries on the piece before it.
 static bool continues(const SnesPiece& piece, const SnesPiece& next) {
-    if (next.snesCaption != piece.snesCaption || next.snesHasValue != piece.snesHasValue ||
-        next.inCopierHeader != piece.inCopierHeader)
+    if (next.pcStart != piece.pcEnd + 1 || next.snesCaption != piece.snesCaption ||
+        next.snesHasValue != piece.snesHasValue || next.inCopierHeader != piece.inCopierHeader)
         return false;
-    if (!piece.snesHasValue)
-        return true;
-    return next.snesStart == piece.snesEnd || next.snesStart == piece.snesEnd + 1;
+    return !piece.snesHasValue || next.snesStart - piece.snesEnd <= 1;
 }
 
-void splitRange(const PatchMapping& mapping, const ChangedRange& range, PieceSink sink) {
+static void extend(SnesPiece& piece, const SnesPiece& next) {
+    piece.pcEnd = next.pcEnd;
+    piece.snesEnd = next.snesEnd;
+    if (next.kind != piece.kind)
+        piece.kind = ChangeMixed;
+}
+
+void startSplit(PieceSplitter& splitter, const PatchMapping& mapping, PieceSink sink) {
+    splitter.mapping = mapping;
+    splitter.sink = sink;
+    splitter.hasPending = false;
+}
+
+// Hands on the pending piece unless next carries it on; next is pending afterwards.
+static void place(PieceSplitter& splitter, const SnesPiece& next) {
+    if (splitter.hasPending && continues(splitter.pending, next)) {
+        extend(splitter.pending, next);
+        return;
+    }
+    if (splitter.hasPending)
+        splitter.sink.take(splitter.sink.context, splitter.pending);
+    splitter.pending = next;
+    splitter.hasPending = true;
+}
+
+void splitRange(PieceSplitter& splitter, const ChangedRange& range) {
     if (range.length == 0 || range.start > LastPcOffset)
         return;
     const uint64_t end = endOf(range);
     const uint32_t last = static_cast<uint32_t>(end - 1 > LastPcOffset ? LastPcOffset : end - 1);
-    SnesPiece piece = pieceAt(mapping, static_cast<uint32_t>(range.start), range.kind);
-    for (uint32_t pc = piece.pcStart; pc != last;) {
+    const PatchMapping& mapping = splitter.mapping;
+    place(splitter, pieceAt(mapping, static_cast<uint32_t>(range.start), range.kind));
+    // Every offset is converted and compared with the one before; this loop is where a
+    // whole-ROM patch spends its time, so it keeps to the core's record.
+    SnesPiece& piece = splitter.pending;
+    const ConversionCore core = mapping.pcCore;
+    for (uint32_t pc = piece.pcEnd; pc != last;) {
         pc++;
-        const SnesPiece next = pieceAt(mapping, pc, range.kind);
-        if (continues(piece, next)) {
+        Conversion c;
+        const bool converted = core.convert(pc, core.settings, c);
+        if (converted && c.snesCaption == piece.snesCaption &&
+            c.snesHasValue == piece.snesHasValue &&
+            (pc < mapping.headerBytes) == piece.inCopierHeader &&
+            (!c.snesHasValue || c.snesAddress - piece.snesEnd <= 1)) {
             piece.pcEnd = pc;
-            piece.snesEnd = next.snesStart;
-        } else {
-            sink.take(sink.context, piece);
-            piece = next;
+            piece.snesEnd = c.snesAddress;
+            continue;
         }
+        place(splitter, pieceAt(mapping, pc, range.kind));
     }
-    sink.take(sink.context, piece);
+}
+
+void finishSplit(PieceSplitter& splitter) {
+    if (splitter.hasPending)
+        splitter.sink.take(splitter.sink.context, splitter.pending);
+    splitter.hasPending = false;
 }

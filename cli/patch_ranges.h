@@ -10,12 +10,13 @@
 // What wrote a byte of the target. ChangeNone marks a byte left as the source had it.
 enum ChangeKind : uint8_t {
     ChangeNone = 0,
-    ChangeData = 1, // bytes carried in the patch (IPS record, BPS target read)
-    ChangeRun = 2,  // one byte repeated (IPS run)
-    ChangeCopy = 3, // bytes copied from elsewhere (BPS source or target copy)
+    ChangeData = 1,  // bytes carried in the patch (IPS record, BPS target read)
+    ChangeRun = 2,   // one byte repeated (IPS run)
+    ChangeCopy = 3,  // bytes copied from elsewhere (BPS source or target copy)
+    ChangeMixed = 4, // an output piece joining adjacent writes of different kinds
 };
 
-// "data", "run", "copy"; null for ChangeNone.
+// "data", "run", "copy", "mixed"; null for ChangeNone.
 const char* changeKindName(ChangeKind kind);
 
 // Target bytes [start, start + length), all written by one kind of record.
@@ -75,6 +76,17 @@ struct PieceSink {
     void* context;
 };
 
-// Cuts a range into pieces, in file order, wherever the converted address stops running on
-// or its caption or validity changes. A range past the 32-bit offsets is cut there.
-void splitRange(const PatchMapping& mapping, const ChangedRange& range, PieceSink sink);
+// Cuts ranges, given in file order, into pieces wherever the converted address stops running
+// on or its caption or validity changes. A range that starts right after the one before and
+// runs on from it joins its last piece (as ChangeMixed when their kinds differ), so the
+// pieces hand on adjacent writes as one. Ranges past the 32-bit offsets are cut there.
+struct PieceSplitter {
+    PatchMapping mapping;
+    PieceSink sink;
+    SnesPiece pending;
+    bool hasPending;
+};
+
+void startSplit(PieceSplitter& splitter, const PatchMapping& mapping, PieceSink sink);
+void splitRange(PieceSplitter& splitter, const ChangedRange& range);
+void finishSplit(PieceSplitter& splitter); // hands on the last piece

@@ -27,10 +27,12 @@ struct CommonSettings {
 struct OwnOption {
     const char* name;      // the long name without "--"; null ends the list
     char shortName;        // 0 for a long form only
-    const char* valueName; // null when it takes no value, else the value's name ("FILE")
+    const char* valueName; // null when it takes no value, else the value's name ("FILE");
+                           // "[=MODE]" for a value that may be left out (long form only)
     const char* help;      // its line in the help text, at most 56 columns
 };
 constexpr int OwnOptionLimit = 8;
+constexpr char OptionalValueMark = '[';
 
 struct Subcommand;
 

@@ -28,7 +28,9 @@ static void optionLabel(char* dest, size_t size, char shortName, const char* nam
     char shortPart[8] = "    ";
     if (shortName != '\0')
         snprintf(shortPart, sizeof shortPart, "-%c, ", shortName);
-    if (valueName != nullptr)
+    if (valueName != nullptr && valueName[0] == OptionalValueMark)
+        snprintf(dest, size, "%s--%s%s", shortPart, name, valueName);
+    else if (valueName != nullptr)
         snprintf(dest, size, "%s--%s=%s", shortPart, name, valueName);
     else
         snprintf(dest, size, "%s--%s", shortPart, name);
