@@ -170,8 +170,8 @@ TEST(CliProgram, UsageErrorsNameTheMistakeAndSuggestANearName) {
         {{"snes2pc", "--hedaer=1", "8000"}, // a swap is one edit; the value is not shown
          "unknown option '--hedaer', did you mean '--header'? (see 'zorvane-cli snes2pc "
          "--help')"},
-        {{"snes2pc", "--verbose", "8000"},
-         "unknown option '--verbose' (see 'zorvane-cli snes2pc --help')"},
+        {{"snes2pc", "--quiet", "8000"},
+         "unknown option '--quiet' (see 'zorvane-cli snes2pc --help')"},
         {{"snes2pc", "--json", "-xj", "8000"}, // inside a group of short options
          "unknown option '-x' (see 'zorvane-cli snes2pc --help')"},
         {{"snes2pc", "--h", "8000"},
