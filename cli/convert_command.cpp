@@ -12,13 +12,16 @@
 
 static const char StdinAddress[] = "-";
 constexpr int StdinDescriptor = 0;
-constexpr int FilterOption = 0; // places in the rows' own options
-constexpr int VerboseOption = 1;
 
 static const char ConvertDetails[] =
-    "Each ADDRESS is read as the window's field reads it: only the first 18\n"
-    "characters and only hexadecimal digits count, the first six of them.\n"
-    "\"-\" reads one address per line from standard input.\n"
+    "ADDRESS, case aside and with blanks around it: HHHHHH (1 to 6 hexadecimal\n"
+    "digits), $HHHHHH, 0xHHHHHH, BB:OOOO or $BB:OOOO (bank 1 or 2 digits, offset 4).\n"
+    "Anything else is reported (\"not an address\") and gives exit status 1; the\n"
+    "other addresses still convert. \"-\" reads one address per line from standard\n"
+    "input, skipping empty lines and lines that begin with # or ;.\n"
+    "--as-typed reads every argument and line as the window's field does: only\n"
+    "the first 18 characters and only hexadecimal digits count, the first six of\n"
+    "them; nothing is rejected or skipped, and JSON keeps its earlier keys.\n"
     "\n"
     "--filter copies standard input to standard output and replaces every\n"
     "$BB:OOOO, $BBOOOO and 0xBBOOOO in it by its conversion (=annotate: keeps\n"
@@ -29,6 +32,10 @@ static const char ConvertDetails[] =
     "  zorvane-cli pc2snes -t hirom --no-header 10000\n"
     "  zorvane-cli snes2pc --json - < addresses.txt\n"
     "  zorvane-cli snes2pc --filter=annotate -t hirom < notes.txt\n";
+
+constexpr int AsTypedOption = 0; // places in the rows' own options
+constexpr int FilterOption = 1;
+constexpr int VerboseOption = 2;
 
 static int runConvert(const Invocation& call, EditedSide from) {
     if (ownOptionGiven(call, FilterOption))
@@ -44,6 +51,7 @@ static int runConvert(const Invocation& call, EditedSide from) {
     settings.includeCopierHeader = call.settings.includeCopierHeader;
     settings.formatResults = call.settings.formatResults;
     settings.json = call.settings.json;
+    settings.asTyped = ownOptionGiven(call, AsTypedOption);
 
     static OutputBuffer out;
     static AddressConverter converter;
@@ -64,13 +72,14 @@ static int runConvert(const Invocation& call, EditedSide from) {
     }
     if (!flushOutput(out))
         return ioError("cannot write the results");
-    return ExitSuccess;
+    return converter.rejected == 0 ? ExitSuccess : ExitFailure;
 }
 
 #define ConvertOwnOptions                                                                          \
     {                                                                                              \
-        {"filter", 0, "[=annotate]", "convert the addresses in a text (standard input)"},          \
-            {"verbose", 'v', nullptr, "with --filter: count the tokens on standard error"},        \
+        {"as-typed", 0, nullptr, "read addresses as the window's field does"},                     \
+            {"filter", 0, "[=annotate]", "convert the addresses in a text (standard input)"},      \
+            {"verbose", 'v', nullptr, "count the filtered tokens on standard error"},              \
     }
 
 static int runSnesToPc(const Invocation& call) {
