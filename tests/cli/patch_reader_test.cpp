@@ -8,6 +8,7 @@
 
 #include "cli/bps_patch.h"
 #include "cli/ips_patch.h"
+#include "rom/rom_stream.h"
 #include "tests/cli/patch_writers.h"
 
 struct MemoryPatch {
@@ -259,4 +260,37 @@ TEST(BpsPatchTest, SourceCrcOfAFile) {
     MemoryPatch empty(Bytes{});
     ASSERT_TRUE(sourceCrc32(empty.source, crc));
     EXPECT_EQ(crc, 0u);
+}
+
+// The same checks through a file stream, as the command reads patches (64-bit sizes and
+// seeks on every platform): a patch larger than one reader chunk, then one byte damaged.
+TEST(BpsPatchTest, ReadThroughAFileStream) {
+    BpsWriter writer(0x30000, 0x30000);
+    writer.sourceRead(0x100).targetRead(Bytes(0x2FF00, 0x33));
+    Bytes bytes = writer.end();
+    const char* path = "patch_reader_test.bps";
+    for (int damaged = 0; damaged < 2; damaged++) {
+        if (damaged == 1)
+            bytes[0x20000] ^= 0x80;
+        FILE* file = fopen(path, "wb");
+        ASSERT_NE(file, nullptr);
+        ASSERT_EQ(fwrite(bytes.data(), 1, bytes.size(), file), bytes.size());
+        fclose(file);
+        file = fopen(path, "rb");
+        ASSERT_NE(file, nullptr);
+        RomByteSource source;
+        ASSERT_TRUE(romStreamSource(file, source));
+        BpsPatch bps;
+        PatchProblem problem;
+        EXPECT_EQ(readBpsPatch(source, bps, problem), damaged == 0);
+        if (damaged == 0) {
+            std::vector<ChangedRange> ranges;
+            EXPECT_TRUE(listBpsRanges(source, RangeSink{collect, &ranges}, problem));
+            EXPECT_EQ(describe(ranges), "100+2FF00 data;");
+        } else {
+            EXPECT_EQ(problem.error, BpsPatchCrcMismatch);
+        }
+        fclose(file);
+    }
+    remove(path);
 }
