@@ -109,7 +109,9 @@ void startAddressConverter(AddressConverter& converter, const ConvertSettings& s
     converter.settings = settings;
     converter.out = &out;
     converter.heldLength = 0;
+    converter.overflowed = false;
     converter.echoing = false;
+    converter.rejected = 0;
     makeJsonHead(converter);
 }
 
@@ -241,8 +243,8 @@ static void writeResult(AddressConverter& converter, const char* bytes, size_t c
 }
 
 // No strict form: an error record in the result's place, or a line on standard error
-// (after the results before it, so a terminal shows them in order). A text shown only in
-// part (its start was held) ends in "...".
+// (after the results before it, so a terminal shows them in order). A text longer than
+// what is held is shown by its start and "...".
 static void reject(AddressConverter& converter, const char* bytes, size_t count,
                    uint64_t lineNumber, bool partial) {
     converter.rejected++;
@@ -253,8 +255,9 @@ static void reject(AddressConverter& converter, const char* bytes, size_t count,
         return;
     }
     flushOutput(out);
-    const int shown = static_cast<int>(count);
-    const char* more = partial ? "..." : "";
+    const bool cut = partial || count > HeldAddressSize;
+    const int shown = static_cast<int>(count < HeldAddressSize ? count : HeldAddressSize);
+    const char* more = cut ? "..." : "";
     if (lineNumber == 0)
         fprintf(stderr, "%s: not an address: '%.*s%s'\n", CliName, shown, bytes, more);
     else
