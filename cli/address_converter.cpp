@@ -1,129 +1,346 @@
-// One address through the engine: the typed text goes into the view's field of the chosen
-// side, that side is forced so that a repeated address converts again, and the two labels
-// (or the JSON record) become one result line. Touches the converter record and its output.
+// One address through convertSnesAddress / convertPcAddress and its result written into the
+// output buffer: the address text is read in its strict forms, or as the window's field
+// reads it (its first 18 bytes, hexadecimal digits only, the first six used), and the
+// result line shows what the window's two labels and the other field would show. Touches
+// the converter record, its output buffer and standard error.
 #include "cli/address_converter.h"
 
+#include <cstdio>
 #include <cstring>
 
-static const char* const romTypeNames[RomTypeCount] = {
-    "lorom", "lorom-upper", "hirom", "exlorom", "exhirom", "zsnes-ram", "zsnes-vram",
-};
+#include "cli/rom_type_names.h"
+#include "cli/usage.h"
 
-const char* romTypeName(RomType type) {
-    return type < RomTypeCount ? romTypeNames[type] : nullptr;
+constexpr size_t RecordTailSize = 512; // a result line, past the JSON echo of its input
+
+static const char HexDigits[] = "0123456789ABCDEF";
+
+// The number the window's field reads from this text.
+static uint32_t fieldValue(const char* bytes, size_t count) {
+    char field[FieldReadSize];
+    const size_t kept = count < FieldReadSize - 1 ? count : FieldReadSize - 1;
+    memcpy(field, bytes, kept);
+    field[kept] = '\0';
+    return parseAddressText(field);
 }
 
-bool findRomType(const char* name, RomType* type) {
-    for (uint32_t i = 0; i < RomTypeCount; i++) {
-        if (strcmp(name, romTypeNames[i]) == 0) {
-            *type = static_cast<RomType>(i);
-            return true;
-        }
+static char* putText(char* p, const char* text) {
+    const size_t length = strlen(text);
+    memcpy(p, text, length);
+    return p + length;
+}
+
+// "%0NX": at least minDigits digits, more for a larger value.
+static char* putHex(char* p, uint32_t value, uint32_t minDigits) {
+    uint32_t count = minDigits;
+    while (count < 8 && (value >> (4 * count)) != 0)
+        count++;
+    for (uint32_t i = count; i > 0; i--) {
+        p[i - 1] = HexDigits[value & 0xF];
+        value >>= 4;
     }
-    return false;
+    return p + count;
+}
+
+constexpr uint32_t TwoDigitBanks = 0x1000000; // below it a bank has two digits
+
+// "$%02X:%04X", as the labels show an address. Every address the conversions give lies
+// below TwoDigitBanks; the general form stays for any other.
+static char* putBankForm(char* p, uint32_t value) {
+    if (value >= TwoDigitBanks) {
+        *p++ = '$';
+        p = putHex(p, value >> 16, 2);
+        *p++ = ':';
+        return putHex(p, value & 0xFFFF, 4);
+    }
+    p[0] = '$';
+    p[1] = HexDigits[(value >> 20) & 0xF];
+    p[2] = HexDigits[(value >> 16) & 0xF];
+    p[3] = ':';
+    p[4] = HexDigits[(value >> 12) & 0xF];
+    p[5] = HexDigits[(value >> 8) & 0xF];
+    p[6] = HexDigits[(value >> 4) & 0xF];
+    p[7] = HexDigits[value & 0xF];
+    return p + 8;
+}
+
+static char* putDecimal(char* p, uint32_t value) {
+    char digits[10];
+    size_t count = 0;
+    do {
+        digits[count++] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    while (count > 0)
+        *p++ = digits[--count];
+    return p;
+}
+
+// What the other field shows: "$BB:OOOO", or "%06X" without the format option.
+static char* putValue(char* p, uint32_t value, bool formatResults) {
+    return formatResults ? putBankForm(p, value) : putHex(p, value, 6);
+}
+
+static bool convert(const ConvertSettings& settings, uint32_t value, Conversion& c) {
+    if (settings.from == SnesSide)
+        return convertSnesAddress(value, settings.romType, settings.includeCopierHeader, c);
+    return convertPcAddress(value, settings.romType, settings.includeCopierHeader, c);
+}
+
+// The keys every record of this run shares, from "from" to "snes".
+static void makeJsonHead(AddressConverter& converter) {
+    const ConvertSettings& settings = converter.settings;
+    const char* type = romTypeName(settings.romType);
+    const int length =
+        snprintf(converter.jsonHead, sizeof converter.jsonHead,
+                 ",\"from\":\"%s\",\"type\":\"%s\",\"header\":%s,\"snes\":",
+                 settings.from == SnesSide ? "snes" : "pc", type != nullptr ? type : "",
+                 settings.includeCopierHeader ? "true" : "false");
+    converter.jsonHeadLength = length > 0 ? static_cast<size_t>(length) : 0;
+}
+
+static char* putJsonHead(char* p, const AddressConverter& converter) {
+    memcpy(p, converter.jsonHead, converter.jsonHeadLength);
+    return p + converter.jsonHeadLength;
 }
 
 void startAddressConverter(AddressConverter& converter, const ConvertSettings& settings,
                            OutputBuffer& out) {
     converter.settings = settings;
     converter.out = &out;
-    converter.state.romType = settings.romType;
-    converter.state.includeCopierHeader = settings.includeCopierHeader;
-    converter.state.formatResults = settings.formatResults;
-    converter.state.lastEdited = settings.from;
-    converter.textLength = 0;
+    converter.heldLength = 0;
+    converter.overflowed = false;
+    converter.echoing = false;
+    converter.rejected = 0;
+    makeJsonHead(converter);
 }
 
-void beginAddress(AddressConverter& converter) {
-    converter.textLength = 0;
-    if (converter.settings.json) {
-        outputText(*converter.out, "{\"input\":");
-        beginJsonString(*converter.out, converter.inputWriter);
+// "Caption $BB:OOOO -> Caption $BB:OOOO", the side typed into first.
+static void writePlainResult(OutputBuffer& out, const ConvertSettings& settings,
+                             const Conversion& c) {
+    char* p = outputSpace(out, RecordTailSize);
+    const bool fromSnes = settings.from == SnesSide;
+    p = putText(p, fromSnes ? c.snesCaption : c.pcCaption);
+    *p++ = ' ';
+    p = putBankForm(p, fromSnes ? c.snesAddress : c.pcAddress);
+    memcpy(p, " -> ", 4);
+    p += 4;
+    p = putText(p, fromSnes ? c.pcCaption : c.snesCaption);
+    *p++ = ' ';
+    p = putBankForm(p, fromSnes ? c.pcAddress : c.snesAddress);
+    *p++ = '\n';
+    outputCommit(out, p);
+}
+
+// The keys after "input" as earlier versions wrote them: every number given. The captions
+// are the engine's literals, plain ASCII that needs no escape.
+static void writeAsTypedJsonTail(const AddressConverter& converter, const Conversion& c) {
+    OutputBuffer& out = *converter.out;
+    const ConvertSettings& settings = converter.settings;
+    char* p = outputSpace(out, RecordTailSize);
+    const bool fromSnes = settings.from == SnesSide;
+    p = putJsonHead(p, converter);
+    p = putDecimal(p, c.snesAddress);
+    p = putText(p, ",\"pc\":");
+    p = putDecimal(p, c.pcAddress);
+    p = putText(p, ",\"value\":\"");
+    p = putValue(p, fromSnes ? c.pcAddress : c.snesAddress, settings.formatResults);
+    p = putText(p, "\",\"snesCaption\":\"");
+    p = putText(p, c.snesCaption);
+    p = putText(p, "\",\"pcCaption\":\"");
+    p = putText(p, c.pcCaption);
+    p = putText(p, "\"}\n");
+    outputCommit(out, p);
+}
+
+static const char* const RegionNames[] = {
+    "rom", "wram", "sram", "register", "reserved", "vram", "invalid",
+};
+static_assert(sizeof RegionNames / sizeof RegionNames[0] == RegionInvalid + 1,
+              "a name for every region");
+
+static char* putNumberOrNull(char* p, bool hasValue, uint32_t value) {
+    if (!hasValue)
+        return putText(p, "null");
+    return putDecimal(p, value);
+}
+
+// The keys after "input": a side without a value has null for its number, and the region
+// names what the SNES-side address is.
+static void writeJsonTail(const AddressConverter& converter, const Conversion& c) {
+    OutputBuffer& out = *converter.out;
+    const ConvertSettings& settings = converter.settings;
+    char* p = outputSpace(out, RecordTailSize);
+    const bool fromSnes = settings.from == SnesSide;
+    p = putJsonHead(p, converter);
+    p = putNumberOrNull(p, c.snesHasValue, c.snesAddress);
+    p = putText(p, ",\"pc\":");
+    p = putNumberOrNull(p, c.pcHasValue, c.pcAddress);
+    p = putText(p, ",\"value\":\"");
+    p = putValue(p, fromSnes ? c.pcAddress : c.snesAddress, settings.formatResults);
+    p = putText(p, "\",\"snesCaption\":\"");
+    p = putText(p, c.snesCaption);
+    p = putText(p, "\",\"pcCaption\":\"");
+    p = putText(p, c.pcCaption);
+    p = putText(p, "\",\"region\":\"");
+    p = putText(p, RegionNames[c.region]);
+    p = putText(p, "\"}\n");
+    outputCommit(out, p);
+}
+
+static void beginJsonRecord(AddressConverter& converter) {
+    outputBytes(*converter.out, "{\"input\":", 9);
+    beginJsonString(*converter.out, converter.inputWriter);
+    converter.echoing = true;
+}
+
+constexpr size_t PlainInputLimit = 64; // a short input is copied when it needs no escape
+
+// Printable ASCII other than the quote and the backslash stands in a JSON string as it is.
+static bool plainJsonText(const char* bytes, size_t count) {
+    for (size_t i = 0; i < count; i++) {
+        const unsigned char c = static_cast<unsigned char>(bytes[i]);
+        if (c < 0x20 || c > 0x7E || c == '"' || c == '\\')
+            return false;
     }
+    return true;
 }
 
-void addAddressBytes(AddressConverter& converter, const char* bytes, size_t count) {
-    const size_t room = DisplayTextSize - 1 - converter.textLength;
-    const size_t kept = count < room ? count : room;
-    memcpy(converter.text + converter.textLength, bytes, kept);
-    converter.textLength += kept;
-    if (converter.settings.json)
+// The JSON record's input: the text, unless it is being echoed as it comes.
+static void endJsonInput(AddressConverter& converter, const char* bytes, size_t count) {
+    if (!converter.echoing && count <= PlainInputLimit && plainJsonText(bytes, count)) {
+        char* p = outputSpace(*converter.out, count + 12);
+        memcpy(p, "{\"input\":\"", 10);
+        memcpy(p + 10, bytes, count);
+        p[10 + count] = '"';
+        outputCommit(*converter.out, p + 11 + count);
+        return;
+    }
+    if (!converter.echoing) {
+        beginJsonRecord(converter);
         writeJsonBytes(*converter.out, converter.inputWriter, bytes, count);
-}
-
-// Where the caption of a label ends: at its line break.
-static size_t captionLength(const char* label) {
-    const char* lineBreak = strstr(label, "\r\n");
-    return lineBreak != nullptr ? static_cast<size_t>(lineBreak - label) : strlen(label);
-}
-
-// "Caption $BB:OOOO": the label on one line.
-static void writeLabelLine(OutputBuffer& out, const char* label) {
-    const size_t caption = captionLength(label);
-    outputBytes(out, label, caption);
-    if (label[caption] != '\0') {
-        outputChar(out, ' ');
-        outputText(out, label + caption + 2);
     }
+    endJsonString(*converter.out, converter.inputWriter);
+    converter.echoing = false;
 }
 
-static void writeJsonCaption(OutputBuffer& out, const char* key, const char* label) {
-    outputText(out, key);
-    JsonStringWriter writer;
-    beginJsonString(out, writer);
-    writeJsonBytes(out, writer, label, captionLength(label));
-    endJsonString(out, writer);
-}
-
-static void writeJsonResult(AddressConverter& converter) {
+static void writeResult(AddressConverter& converter, const char* bytes, size_t count,
+                        uint32_t value) {
     OutputBuffer& out = *converter.out;
-    const ConverterState& state = converter.state;
-    const CliView& view = converter.view;
-    const bool fromSnes = converter.settings.from == SnesSide;
-    endJsonString(out, converter.inputWriter);
-    outputText(out, fromSnes ? ",\"from\":\"snes\",\"type\":" : ",\"from\":\"pc\",\"type\":");
-    writeJsonString(out, romTypeName(state.romType));
-    outputText(out, state.includeCopierHeader ? ",\"header\":true,\"snes\":"
-                                              : ",\"header\":false,\"snes\":");
-    outputDecimal(out, state.snesAddress);
-    outputText(out, ",\"pc\":");
-    outputDecimal(out, state.pcAddress);
-    outputText(out, ",\"value\":");
-    writeJsonString(out, view.field(fromSnes ? PcSide : SnesSide));
-    writeJsonCaption(out, ",\"snesCaption\":", view.label(SnesSide));
-    writeJsonCaption(out, ",\"pcCaption\":", view.label(PcSide));
-    outputBytes(out, "}\n", 2);
-}
-
-static void writePlainResult(AddressConverter& converter) {
-    OutputBuffer& out = *converter.out;
-    const EditedSide from = converter.settings.from;
-    writeLabelLine(out, converter.view.label(from));
-    outputBytes(out, " -> ", 4);
-    writeLabelLine(out, converter.view.label(from == SnesSide ? PcSide : SnesSide));
-    outputChar(out, '\n');
-}
-
-void endAddress(AddressConverter& converter) {
-    ConverterState& state = converter.state;
-    const EditedSide from = converter.settings.from;
-    converter.view.typeField(from, converter.text, converter.textLength);
-    // Forced, so that an address equal to the one before converts again.
-    if (from == SnesSide) {
-        state.snesAddress = ForceConversion;
-        convertFromSnes(state, converter.view);
-    } else {
-        state.pcAddress = ForceConversion;
-        convertFromPc(state, converter.view);
+    const ConvertSettings& settings = converter.settings;
+    Conversion c;
+    if (!convert(settings, value, c))
+        return; // a type without a mapping: no result (the type table names none)
+    if (!settings.json) {
+        writePlainResult(out, settings, c);
+        return;
     }
-    if (converter.settings.json)
-        writeJsonResult(converter);
+    endJsonInput(converter, bytes, count);
+    if (settings.asTyped)
+        writeAsTypedJsonTail(converter, c);
     else
-        writePlainResult(converter);
+        writeJsonTail(converter, c);
+}
+
+// No strict form: an error record in the result's place, or a line on standard error
+// (after the results before it, so a terminal shows them in order). A text longer than
+// what is held is shown by its start and "...".
+static void reject(AddressConverter& converter, const char* bytes, size_t count,
+                   uint64_t lineNumber, bool partial) {
+    converter.rejected++;
+    OutputBuffer& out = *converter.out;
+    if (converter.settings.json) {
+        endJsonInput(converter, bytes, count);
+        outputText(out, ",\"error\":\"not an address\"}\n");
+        return;
+    }
+    flushOutput(out);
+    const bool cut = partial || count > HeldAddressSize;
+    const int shown = static_cast<int>(count < HeldAddressSize ? count : HeldAddressSize);
+    const char* more = cut ? "..." : "";
+    if (lineNumber == 0)
+        fprintf(stderr, "%s: not an address: '%.*s%s'\n", CliName, shown, bytes, more);
+    else
+        fprintf(stderr, "%s: line %llu: not an address: '%.*s%s'\n", CliName,
+                static_cast<unsigned long long>(lineNumber), shown, bytes, more);
+}
+
+void convertAddress(AddressConverter& converter, const char* bytes, size_t count,
+                    uint64_t lineNumber) {
+    converter.echoing = false;
+    uint32_t value = 0;
+    if (converter.settings.asTyped) {
+        writeResult(converter, bytes, count, fieldValue(bytes, count));
+        return;
+    }
+    switch (readStrictAddress(bytes, count, lineNumber != 0, value)) {
+    case ReadAddress: writeResult(converter, bytes, count, value); return;
+    case ReadSkipped: return;
+    case ReadRejected: reject(converter, bytes, count, lineNumber, false); return;
+    }
 }
 
 void convertAddressText(AddressConverter& converter, const char* text) {
-    beginAddress(converter);
-    addAddressBytes(converter, text, strlen(text));
-    endAddress(converter);
+    convertAddress(converter, text, strlen(text), 0);
+}
+
+void beginAddress(AddressConverter& converter, uint64_t lineNumber) {
+    converter.heldLength = 0;
+    converter.overflowed = false;
+    converter.echoing = false;
+    converter.lineNumber = lineNumber;
+}
+
+void addAddressBytes(AddressConverter& converter, const char* bytes, size_t count) {
+    const size_t room = HeldAddressSize - converter.heldLength;
+    const size_t kept = count < room ? count : room;
+    memcpy(converter.held + converter.heldLength, bytes, kept);
+    converter.heldLength += kept;
+    if (kept == count)
+        return;
+    // Too long to hold: the scan reads it as it comes, and a JSON record begins now.
+    const bool strict = !converter.settings.asTyped;
+    if (!converter.overflowed) {
+        converter.overflowed = true;
+        if (strict) {
+            startStrictScan(converter.scan);
+            scanStrictBytes(converter.scan, converter.held, converter.heldLength);
+        }
+    }
+    if (strict)
+        scanStrictBytes(converter.scan, bytes + kept, count - kept);
+    if (!converter.settings.json)
+        return;
+    // A comment line is skipped, so it needs no record. (A line blank beyond the held
+    // start has begun one, and ends as no address.)
+    if (strict && !converter.echoing && strictScanIsComment(converter.scan))
+        return;
+    if (!converter.echoing) {
+        beginJsonRecord(converter);
+        writeJsonBytes(*converter.out, converter.inputWriter, converter.held, converter.heldLength);
+    }
+    writeJsonBytes(*converter.out, converter.inputWriter, bytes + kept, count - kept);
+}
+
+void endAddress(AddressConverter& converter) {
+    if (!converter.overflowed) {
+        convertAddress(converter, converter.held, converter.heldLength, converter.lineNumber);
+        return;
+    }
+    converter.overflowed = false;
+    const char* held = converter.held;
+    const size_t heldLength = converter.heldLength;
+    uint32_t value = 0;
+    if (converter.settings.asTyped) {
+        writeResult(converter, held, heldLength, fieldValue(held, heldLength));
+        return;
+    }
+    switch (finishStrictScan(converter.scan, true, value)) {
+    case ReadAddress: writeResult(converter, held, heldLength, value); return;
+    case ReadSkipped:
+        if (converter.echoing)
+            reject(converter, held, heldLength, converter.lineNumber, true);
+        return;
+    case ReadRejected: reject(converter, held, heldLength, converter.lineNumber, true); return;
+    }
 }

@@ -1,11 +1,16 @@
-// One address through the engine and its result line, plain or JSON. An address may
-// arrive in pieces (a long line of standard input); only the start a field holds is kept
-// for the conversion, while the JSON form echoes the whole text as it comes.
+// One address through the direct conversion core and its result line, plain or JSON,
+// written straight into the output buffer. By default the address must have one of the
+// strict forms (cli/address_forms.h); one that has none is reported and counted, and the
+// other addresses still convert. With asTyped it reads as the window's field does, and
+// the result lines are those of earlier versions exactly. An address may arrive whole (an
+// argument, a line inside one read) or in pieces (a line split between reads, or a long
+// one); its start is held, and a JSON record echoes the whole text, however long.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
-#include "cli/cli_view.h"
+#include "cli/address_forms.h"
 #include "cli/json_text.h"
 #include "cli/output_buffer.h"
 #include "engine/engine.h"
@@ -16,26 +21,37 @@ struct ConvertSettings {
     bool includeCopierHeader = true;
     bool formatResults = true;
     bool json = false;
+    bool asTyped = false;
 };
+
+constexpr size_t HeldAddressSize = 4096; // the start of an address kept while it arrives
+constexpr size_t JsonHeadSize = 128;
 
 struct AddressConverter {
     ConvertSettings settings;
-    ConverterState state;
-    CliView view{state};
     OutputBuffer* out = nullptr;
+    char held[HeldAddressSize] = {};
+    size_t heldLength = 0;
+    bool overflowed = false; // longer than held: read by the scan
+    bool echoing = false;    // its JSON record has begun
+    uint64_t lineNumber = 0; // of the address in pieces; 0 for an argument
+    StrictScan scan = {};
     JsonStringWriter inputWriter = {};
-    char text[DisplayTextSize] = {}; // the start of the address, as a field would hold it
-    size_t textLength = 0;
+    uint64_t rejected = 0;            // addresses that had no strict form
+    char jsonHead[JsonHeadSize] = {}; // the keys from "from" to "snes", the same in every record
+    size_t jsonHeadLength = 0;
 };
 
 void startAddressConverter(AddressConverter& converter, const ConvertSettings& settings,
                            OutputBuffer& out);
-void beginAddress(AddressConverter& converter);
+
+// A whole address: converts it and writes the result line, or reports it. lineNumber
+// counts the lines of standard input from 1; 0 marks an argument.
+void convertAddress(AddressConverter& converter, const char* bytes, size_t count,
+                    uint64_t lineNumber);
+void convertAddressText(AddressConverter& converter, const char* text); // an argument
+
+// An address in pieces: begin, the bytes as they come, end (converts and writes).
+void beginAddress(AddressConverter& converter, uint64_t lineNumber);
 void addAddressBytes(AddressConverter& converter, const char* bytes, size_t count);
-void endAddress(AddressConverter& converter); // converts and writes the result line
-
-void convertAddressText(AddressConverter& converter, const char* text);
-
-// The name of a mapping type on the command line, or null for a value outside 0 to 6.
-const char* romTypeName(RomType type);
-bool findRomType(const char* name, RomType* type);
+void endAddress(AddressConverter& converter);

@@ -1,0 +1,155 @@
+// Range merging and the cutting of ranges into SNES-contiguous pieces. The cuts come from
+// the conversion core alone: every offset of a range is converted and compared with the one
+// before, so a mapping needs no table of its banks here. Touches only the records it is
+// given.
+#include "cli/patch_ranges.h"
+
+constexpr uint64_t LastPcOffset = 0xFFFFFFFFu; // file offsets the conversions take
+
+const char* changeKindName(ChangeKind kind) {
+    switch (kind) {
+    case ChangeData: return "data";
+    case ChangeRun: return "run";
+    case ChangeCopy: return "copy";
+    case ChangeMixed: return "mixed";
+    case ChangeNone: break;
+    }
+    return nullptr;
+}
+
+void startMerge(RangeMerger& merger, RangeSink next) {
+    merger.next = next;
+    merger.pending = ChangedRange{0, 0, ChangeNone};
+    merger.hasPending = false;
+}
+
+static uint64_t endOf(const ChangedRange& range) {
+    return range.start + range.length;
+}
+
+void mergeRange(RangeMerger& merger, const ChangedRange& range) {
+    if (range.length == 0 || range.kind == ChangeNone)
+        return;
+    if (!merger.hasPending) {
+        merger.pending = range;
+        merger.hasPending = true;
+        return;
+    }
+    ChangedRange& pending = merger.pending;
+    const uint64_t pendingEnd = endOf(pending);
+    if (range.kind == pending.kind && range.start <= pendingEnd) {
+        if (endOf(range) > pendingEnd)
+            pending.length = endOf(range) - pending.start;
+        return;
+    }
+    ChangedRange rest = range;
+    if (rest.start < pendingEnd) {
+        // Another kind over bytes already held: only what lies past them is new.
+        if (endOf(rest) <= pendingEnd)
+            return;
+        rest.length = endOf(rest) - pendingEnd;
+        rest.start = pendingEnd;
+    }
+    merger.next.take(merger.next.context, pending);
+    pending = rest;
+}
+
+void finishMerge(RangeMerger& merger) {
+    if (merger.hasPending)
+        merger.next.take(merger.next.context, merger.pending);
+    merger.hasPending = false;
+}
+
+static void takeMerged(void* context, const ChangedRange& range) {
+    mergeRange(*static_cast<RangeMerger*>(context), range);
+}
+
+RangeSink mergerSink(RangeMerger& merger) {
+    return RangeSink{takeMerged, &merger};
+}
+
+PatchMapping engineMapping(const EngineTypeSettings& settings) {
+    // Savestate offsets have no copier header in front of them.
+    const bool imageType = settings.type <= ExHiRom;
+    return PatchMapping{enginePcCore(settings),
+                        settings.includeCopierHeader && imageType ? CopierHeaderSize : 0};
+}
+
+// One offset's conversion as a piece of one byte.
+static SnesPiece pieceAt(const PatchMapping& mapping, uint32_t pc, ChangeKind kind) {
+    Conversion c;
+    SnesPiece piece = {pc, pc, 0, 0, nullptr, false, pc < mapping.headerBytes, kind};
+    if (convertWith(mapping.pcCore, pc, c)) {
+        piece.snesStart = c.snesAddress;
+        piece.snesEnd = c.snesAddress;
+        piece.snesCaption = c.snesCaption;
+        piece.snesHasValue = c.snesHasValue;
+    }
+    return piece;
+}
+
+// Whether the next offset's piece carries on the piece before it.
+static bool continues(const SnesPiece& piece, const SnesPiece& next) {
+    if (next.pcStart != piece.pcEnd + 1 || next.snesCaption != piece.snesCaption ||
+        next.snesHasValue != piece.snesHasValue || next.inCopierHeader != piece.inCopierHeader)
+        return false;
+    return !piece.snesHasValue || next.snesStart - piece.snesEnd <= 1;
+}
+
+static void extend(SnesPiece& piece, const SnesPiece& next) {
+    piece.pcEnd = next.pcEnd;
+    piece.snesEnd = next.snesEnd;
+    if (next.kind != piece.kind)
+        piece.kind = ChangeMixed;
+}
+
+void startSplit(PieceSplitter& splitter, const PatchMapping& mapping, PieceSink sink) {
+    splitter.mapping = mapping;
+    splitter.sink = sink;
+    splitter.hasPending = false;
+}
+
+// Hands on the pending piece unless next carries it on; next is pending afterwards.
+static void place(PieceSplitter& splitter, const SnesPiece& next) {
+    if (splitter.hasPending && continues(splitter.pending, next)) {
+        extend(splitter.pending, next);
+        return;
+    }
+    if (splitter.hasPending)
+        splitter.sink.take(splitter.sink.context, splitter.pending);
+    splitter.pending = next;
+    splitter.hasPending = true;
+}
+
+void splitRange(PieceSplitter& splitter, const ChangedRange& range) {
+    if (range.length == 0 || range.start > LastPcOffset)
+        return;
+    const uint64_t end = endOf(range);
+    const uint32_t last = static_cast<uint32_t>(end - 1 > LastPcOffset ? LastPcOffset : end - 1);
+    const PatchMapping& mapping = splitter.mapping;
+    place(splitter, pieceAt(mapping, static_cast<uint32_t>(range.start), range.kind));
+    // Every offset is converted and compared with the one before; this loop is where a
+    // whole-ROM patch spends its time, so it keeps to the core's record.
+    SnesPiece& piece = splitter.pending;
+    const ConversionCore core = mapping.pcCore;
+    for (uint32_t pc = piece.pcEnd; pc != last;) {
+        pc++;
+        Conversion c;
+        const bool converted = core.convert(pc, core.settings, c);
+        if (converted && c.snesCaption == piece.snesCaption &&
+            c.snesHasValue == piece.snesHasValue &&
+            (pc < mapping.headerBytes) == piece.inCopierHeader &&
+            (!c.snesHasValue || c.snesAddress - piece.snesEnd <= 1)) {
+            piece.pcEnd = pc;
+            piece.snesEnd = c.snesAddress;
+            continue;
+        }
+        place(splitter, pieceAt(mapping, pc, range.kind));
+    }
+}
+
+void finishSplit(PieceSplitter& splitter) {
+    if (splitter.hasPending)
+        splitter.sink.take(splitter.sink.context, splitter.pending);
+    splitter.hasPending = false;
+}

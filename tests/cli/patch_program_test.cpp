@@ -1,0 +1,218 @@
+// zorvane-cli patch and --filter as a program (native tree): the exact lines and summaries
+// of generated patches under LoROM and HiROM, with and without the header, JSON records,
+// --source, broken patches and their exit status; the filter on CR LF and binary input with
+// its counts, and the snes2pc-then-pc2snes round trip through two runs.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/cli/patch_writers.h"
+
+#ifndef ZORVANE_CLI
+#error "ZORVANE_CLI must name the built program"
+#endif
+
+struct ProgramRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+class PatchProgram : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/zorvane-patch-test-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        folder_ = pattern;
+    }
+    void TearDown() override {
+        for (const std::string& path : files_)
+            remove(path.c_str());
+        rmdir(folder_.c_str());
+    }
+
+    std::string file(const std::string& name, const Bytes& bytes) {
+        const std::string path = folder_ + "/" + name;
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        files_.push_back(path);
+        return path;
+    }
+
+    static std::string slurp(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+
+    // Runs the program in the folder (so file names show short), input on standard input.
+    ProgramRun run(const std::vector<std::string>& args, const std::string& input = "") {
+        const std::string in = folder_ + "/stdin", out = folder_ + "/stdout",
+                          err = folder_ + "/stderr";
+        std::ofstream(in, std::ios::binary) << input;
+        const pid_t pid = fork();
+        if (pid == 0) {
+            if (chdir(folder_.c_str()) != 0)
+                _exit(127);
+            dup2(open(in.c_str(), O_RDONLY), 0);
+            dup2(open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 1);
+            dup2(open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 2);
+            std::vector<char*> argv = {const_cast<char*>(ZORVANE_CLI)};
+            for (const std::string& a : args)
+                argv.push_back(const_cast<char*>(a.c_str()));
+            argv.push_back(nullptr);
+            execv(ZORVANE_CLI, argv.data());
+            _exit(127);
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        ProgramRun result{WIFEXITED(status) ? WEXITSTATUS(status) : -1, slurp(out), slurp(err)};
+        for (const std::string& path : {in, out, err})
+            remove(path.c_str());
+        return result;
+    }
+
+    std::string folder_;
+    std::vector<std::string> files_;
+};
+
+TEST_F(PatchProgram, IpsRangesAsSnesAddresses) {
+    file("fix.ips", IpsWriter()
+                        .record(0x8200, 16)   // the first byte of LoROM bank 01, header counted
+                        .record(0x100, 0x110) // from inside the header into bank 00
+                        .run(0x81F8, 8, 0xFF) // right before the first record: joined
+                        .record(0x400200, 4)  // past what LoROM covers
+                        .end());
+    const ProgramRun r = run({"patch", "fix.ips"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.out, "PC $00:0100-$00:01FF (256 bytes) -> copier header\n"
+                     "PC $00:0200-$00:020F (16 bytes) -> SNES LoROM $00:8000-$00:800F\n"
+                     "PC $00:81F8-$00:81FF (8 bytes) -> SNES LoROM $00:FFF8-$00:FFFF\n"
+                     "PC $00:8200-$00:820F (16 bytes) -> SNES LoROM $01:8000-$01:800F\n"
+                     "PC $40:0200-$40:0203 (4 bytes) -> SNES N/A\n"
+                     "4 records, 5 ranges, 300 bytes changed\n");
+
+    // Without the header the same offsets are other addresses; HiROM banks run on.
+    EXPECT_EQ(run({"patch", "--no-header", "-t", "hirom", "fix.ips"}).out,
+              "PC $00:0100-$00:020F (272 bytes) -> SNES HiROM $C0:0100-$C0:020F\n"
+              "PC $00:81F8-$00:820F (24 bytes) -> SNES HiROM $C0:81F8-$C0:820F\n"
+              "PC $40:0200-$40:0203 (4 bytes) -> SNES N/A\n"
+              "4 records, 3 ranges, 300 bytes changed\n");
+
+    // The source gives the target's size; a truncation alone says where it is cut.
+    file("game.sfc", Bytes(0x200000 + 0x200, 0));
+    const std::string withSource = run({"patch", "--source", "game.sfc", "fix.ips"}).out;
+    EXPECT_EQ(withSource.substr(withSource.rfind('\n', withSource.size() - 2) + 1),
+              "4 records, 5 ranges, 300 bytes changed; target grows from 2,097,664 bytes to "
+              "4,194,820 bytes\n");
+    file("cut.ips", IpsWriter().record(0x1000, 0x100).end(0x100000));
+    EXPECT_EQ(run({"patch", "cut.ips", "--no-header"}).out,
+              "PC $00:1000-$00:10FF (256 bytes) -> SNES LoROM $00:9000-$00:90FF\n"
+              "1 record, 1 range, 256 bytes changed; target cut to 1 MiB\n");
+}
+
+TEST_F(PatchProgram, BpsRangesSummaryAndJson) {
+    // A 32 KiB HiROM image grown to 64 KiB: rewritten across the end of the first half.
+    file("grow.bps", BpsWriter(0x8000, 0x10000)
+                         .sourceRead(0x7FF0)
+                         .targetRead(0x10)
+                         .targetCopy(0x8000, 0x7FF0)
+                         .end());
+    const ProgramRun plain = run({"patch", "-t", "hirom", "--no-header", "grow.bps"});
+    EXPECT_EQ(plain.status, 0) << plain.err;
+    EXPECT_EQ(plain.out, "PC $00:7FF0-$00:FFFF (32,784 bytes) -> SNES HiROM $C0:7FF0-$C0:FFFF\n"
+                         "3 actions, 1 range, 32,784 bytes changed; target grows from 32 KiB to "
+                         "64 KiB\n");
+
+    const ProgramRun json = run({"patch", "--json", "grow.bps"});
+    EXPECT_EQ(json.status, 0) << json.err;
+    EXPECT_EQ(json.out,
+              "{\"patch\":\"grow.bps\",\"pcStart\":32752,\"pcEnd\":33279,\"length\":528,"
+              "\"snesStart\":65008,\"snesEnd\":65535,\"snesCaption\":\"SNES LoROM\",\"kind\":"
+              "\"mixed\"}\n"
+              "{\"patch\":\"grow.bps\",\"pcStart\":33280,\"pcEnd\":65535,\"length\":32256,"
+              "\"snesStart\":98304,\"snesEnd\":130559,\"snesCaption\":\"SNES LoROM\",\"kind\":"
+              "\"copy\"}\n"
+              "{\"patch\":\"grow.bps\",\"format\":\"bps\",\"records\":3,\"ranges\":2,\"bytes\":"
+              "32784,\"sourceSize\":32768,\"targetSize\":65536,\"crcOk\":true}\n");
+}
+
+TEST_F(PatchProgram, SourceChecksAndBrokenPatches) {
+    Bytes source(0x1000);
+    for (size_t i = 0; i < source.size(); i++)
+        source[i] = static_cast<uint8_t>(i * 13);
+    file("game.sfc", source);
+    file("other.sfc", Bytes(0x1000, 1));
+    file("good.bps", BpsWriter(0x1000, 0x1000)
+                         .sourceRead(0x800)
+                         .targetRead(0x800)
+                         .end(referenceCrc32(source), 0));
+    const std::string summary = "{\"patch\":\"good.bps\",\"format\":\"bps\",\"records\":2,"
+                                "\"ranges\":1,\"bytes\":2048,\"sourceSize\":4096,\"targetSize\":"
+                                "4096,\"crcOk\":";
+    ProgramRun r = run({"patch", "--json", "--source=game.sfc", "good.bps"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find(summary + "true}\n"), std::string::npos) << r.out;
+
+    // The wrong source: the listing still shows, the check fails.
+    r = run({"patch", "--json", "--source=other.sfc", "good.bps"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find(summary + "false}\n"), std::string::npos) << r.out;
+    EXPECT_EQ(r.err.rfind("zorvane-cli: good.bps: the source has 4096 bytes and CRC32 ", 0), 0u)
+        << r.err;
+
+    // A damaged patch lists nothing and names the offset; the next patch still lists.
+    Bytes damaged = BpsWriter(0x1000, 0x1000).sourceRead(0x800).targetRead(0x800).end();
+    damaged[20] ^= 1;
+    file("damaged.bps", damaged);
+    Bytes cut = IpsWriter().record(0x10, 8).end();
+    cut.resize(cut.size() - 5);
+    file("cut.ips", cut);
+    file("notes.txt", Bytes{'h', 'i', '\n'});
+    r = run(
+        {"patch", "--no-header", "damaged.bps", "cut.ips", "notes.txt", "missing.ips", "good.bps"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "zorvane-cli: damaged.bps: patch CRC32 does not match at byte 2069 (0x815)\n"
+                     "zorvane-cli: cut.ips: truncated record at byte 5 (0x5)\n"
+                     "zorvane-cli: notes.txt: not an IPS or BPS patch at byte 0 (0x0)\n"
+                     "zorvane-cli: missing.ips: cannot open the patch\n");
+    EXPECT_EQ(r.out, "damaged.bps:\n\ncut.ips:\n\nnotes.txt:\n\nmissing.ips:\n\ngood.bps:\n"
+                     "PC $00:0800-$00:0FFF (2,048 bytes) -> SNES LoROM $00:8800-$00:8FFF\n"
+                     "2 actions, 1 range, 2,048 bytes changed\n");
+
+    EXPECT_EQ(run({"patch"}).status, 2);
+    r = run({"patch", "--source", "absent.sfc", "good.bps"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "zorvane-cli: absent.sfc: cannot open the source\n");
+}
+
+TEST_F(PatchProgram, FilterKeepsEveryOtherByteAndCounts) {
+    const std::string text = "lda $808000\r\n\xFF\xFE sta $00:2100,x ; 0x80FFFF\r\nlast $80:8000";
+    ProgramRun r = run({"snes2pc", "--filter", "-v"}, text);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "lda $00:0200\r\n\xFF\xFE sta $00:2100,x ; $00:81FF\r\nlast $00:0200");
+    EXPECT_EQ(r.err, "zorvane-cli: 3 tokens replaced, 1 kept\n");
+    EXPECT_EQ(run({"snes2pc", "--filter=annotate", "--raw"}, "jsl $808000\n").out,
+              "jsl $808000 [PC 000200]\n");
+    EXPECT_EQ(run({"snes2pc", "--filter", "8000"}).status, 2);
+    EXPECT_EQ(run({"snes2pc", "--filter", "--json"}).status, 2);
+    EXPECT_EQ(run({"pc2snes", "--filter=notes"}).status, 2);
+
+    // snes2pc then pc2snes gives the ROM addresses back in the $BB:OOOO form.
+    const std::string table = "dw $80:8000, $81:9ABC\r\ndl $BF:FFFF ; $7E:0000 keeps\n";
+    const ProgramRun pc = run({"snes2pc", "--filter", "-t", "lorom-upper"}, table);
+    EXPECT_EQ(pc.out, "dw $00:0200, $00:9CBC\r\ndl $20:01FF ; $00:0C13 keeps\n");
+    const ProgramRun back = run({"pc2snes", "--filter", "-t", "lorom-upper"}, pc.out);
+    EXPECT_EQ(back.out, "dw $80:8000, $81:9ABC\r\ndl $BF:FFFF ; $80:8A13 keeps\n");
+}
