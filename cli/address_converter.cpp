@@ -16,6 +16,7 @@ static const char HexDigits[] = "0123456789ABCDEF";
 void startAddressConverter(AddressConverter& converter, const ConvertSettings& settings,
                            OutputBuffer& out) {
     converter.settings = settings;
+    converter.settings.mapperOptions.includeCopierHeader = settings.includeCopierHeader;
     converter.out = &out;
     converter.heldLength = 0;
     converter.echoing = false;
@@ -74,6 +75,11 @@ static char* putValue(char* p, uint32_t value, bool formatResults) {
 }
 
 static bool convert(const ConvertSettings& settings, uint32_t value, Conversion& c) {
+    if (settings.mapper) {
+        return settings.from == SnesSide
+                   ? convertSnesAddressMapped(value, settings.mapperOptions, c)
+                   : convertPcAddressMapped(value, settings.mapperOptions, c);
+    }
     if (settings.from == SnesSide)
         return convertSnesAddress(value, settings.romType, settings.includeCopierHeader, c);
     return convertPcAddress(value, settings.romType, settings.includeCopierHeader, c);
@@ -98,19 +104,24 @@ static void writePlainResult(OutputBuffer& out, const ConvertSettings& settings,
 
 // The keys after "input". The captions are the engine's literals, plain ASCII that needs
 // no escape.
-static void writeJsonTail(OutputBuffer& out, const ConvertSettings& settings, const Conversion& c) {
+static void writeJsonTail(OutputBuffer& out, const ConvertSettings& settings, const Conversion& c,
+                          bool valueText = true) {
     char* p = outputSpace(out, RecordTailSize);
     const bool fromSnes = settings.from == SnesSide;
     p = putText(p, fromSnes ? ",\"from\":\"snes\",\"type\":\"" : ",\"from\":\"pc\",\"type\":\"");
-    p = putText(p, romTypeName(settings.romType));
+    p = putText(p, settings.mapper ? mapperTypeName(settings.mapperOptions.type)
+                                   : romTypeName(settings.romType));
     p = putText(p, settings.includeCopierHeader ? "\",\"header\":true,\"snes\":"
                                                 : "\",\"header\":false,\"snes\":");
     p = putDecimal(p, c.snesAddress);
     p = putText(p, ",\"pc\":");
     p = putDecimal(p, c.pcAddress);
-    p = putText(p, ",\"value\":\"");
-    p = putValue(p, fromSnes ? c.pcAddress : c.snesAddress, settings.formatResults);
-    p = putText(p, "\",\"snesCaption\":\"");
+    if (valueText) {
+        p = putText(p, ",\"value\":\"");
+        p = putValue(p, fromSnes ? c.pcAddress : c.snesAddress, settings.formatResults);
+        *p++ = '"';
+    }
+    p = putText(p, ",\"snesCaption\":\"");
     p = putText(p, c.snesCaption);
     p = putText(p, "\",\"pcCaption\":\"");
     p = putText(p, c.pcCaption);
@@ -175,4 +186,16 @@ void addAddressBytes(AddressConverter& converter, const char* bytes, size_t coun
 
 void endAddress(AddressConverter& converter) {
     finishAddress(converter, converter.held, converter.heldLength);
+}
+
+bool convertAddressValue(const AddressConverter& converter, uint32_t value, Conversion& c) {
+    return convert(converter.settings, value, c);
+}
+
+void writeConversionLine(AddressConverter& converter, const Conversion& c) {
+    writePlainResult(*converter.out, converter.settings, c);
+}
+
+void writeConversionJsonKeys(AddressConverter& converter, const Conversion& c, bool valueText) {
+    writeJsonTail(*converter.out, converter.settings, c, valueText);
 }

@@ -27,3 +27,8 @@ bool decodeCheatCode(const char* text, CheatCode& out);
 // out of range. dest holds GameGenieTextSize or ProActionReplayTextSize bytes.
 bool encodeGameGenie(uint32_t address, uint32_t value, char* dest);
 bool encodeProActionReplay(uint32_t address, uint32_t value, char* dest);
+
+// "ADDRESS:VALUE", split at the last colon: the address as "BB:OOOO" or one to six hex
+// digits, the value one or two, each with an optional "$". False for anything else,
+// leaving both as they were.
+bool parseCheatPair(const char* text, uint32_t& address, uint32_t& value);

@@ -20,6 +20,7 @@ static const char ConvertDetails[] =
     "Examples:\n"
     "  zorvane-cli snes2pc 80:8000\n"
     "  zorvane-cli pc2snes -t hirom --no-header 10000\n"
+    "  zorvane-cli snes2pc -t sa1 --sa1-banks=04,05,06,07 --no-header C0:0000\n"
     "  zorvane-cli snes2pc --json - < addresses.txt\n";
 
 static int runConvert(const Invocation& call, EditedSide from) {
@@ -31,6 +32,8 @@ static int runConvert(const Invocation& call, EditedSide from) {
     settings.includeCopierHeader = call.settings.includeCopierHeader;
     settings.formatResults = call.settings.formatResults;
     settings.json = call.settings.json;
+    settings.mapper = call.settings.mapper;
+    settings.mapperOptions = call.settings.mapperOptions;
 
     static OutputBuffer out;
     static AddressConverter converter;
@@ -66,7 +69,7 @@ const Subcommand snesToPcSubcommand = {
     "snes2pc",
     "ADDRESS...",
     "SNES addresses to PC file / savestate offsets",
-    CommonType | CommonHeader | CommonRaw | CommonJson,
+    CommonType | CommonHeader | CommonRaw | CommonJson | CommonSa1,
     {},
     ConvertDetails,
     runSnesToPc,
@@ -76,7 +79,7 @@ const Subcommand pcToSnesSubcommand = {
     "pc2snes",
     "ADDRESS...",
     "PC file / savestate offsets to SNES addresses",
-    CommonType | CommonHeader | CommonRaw | CommonJson,
+    CommonType | CommonHeader | CommonRaw | CommonJson | CommonSa1,
     {},
     ConvertDetails,
     runPcToSnes,

@@ -1,14 +1,18 @@
 // The mapping zorvane-cli converts under: the window's types go to the direct core, the
-// added mappers to their own entry points. Touches only the records it is given.
+// added mappers to their own entry points; names come from the type-name table.
+// Touches only the records it is given.
 #include "cli/mapping_choice.h"
 
-#include <cstring>
+#include "cli/rom_type_names.h"
 
-static const char* const romTypeNames[RomTypeCount] = {
-    "lorom", "lorom-upper", "hirom", "exlorom", "exhirom", "zsnes-ram", "zsnes-vram",
-};
-
-static const char* const mapperNames[MapperTypeCount] = {"sa1", "superfx", "norom"};
+MappingChoice mappingOf(const CommonSettings& settings) {
+    MappingChoice choice;
+    choice.mapper = settings.mapper;
+    choice.romType = settings.romType;
+    choice.options = settings.mapperOptions;
+    choice.options.includeCopierHeader = settings.includeCopierHeader;
+    return choice;
+}
 
 bool convertSnesWithChoice(uint32_t s, const MappingChoice& choice, Conversion& out) {
     if (choice.mapper)
@@ -23,25 +27,17 @@ bool convertPcWithChoice(uint32_t p, const MappingChoice& choice, Conversion& ou
 }
 
 const char* mappingChoiceName(const MappingChoice& choice) {
-    if (choice.mapper)
-        return choice.options.type < MapperTypeCount ? mapperNames[choice.options.type] : nullptr;
-    return choice.romType < RomTypeCount ? romTypeNames[choice.romType] : nullptr;
+    return choice.mapper ? mapperTypeName(choice.options.type) : romTypeName(choice.romType);
 }
 
 bool findMappingChoice(const char* name, MappingChoice& choice) {
-    for (uint32_t i = 0; i < RomTypeCount; i++) {
-        if (strcmp(name, romTypeNames[i]) == 0) {
-            choice.mapper = false;
-            choice.romType = static_cast<RomType>(i);
-            return true;
-        }
-    }
-    for (uint32_t i = 0; i < MapperTypeCount; i++) {
-        if (strcmp(name, mapperNames[i]) == 0) {
-            choice.mapper = true;
-            choice.options.type = static_cast<MapperType>(i);
-            return true;
-        }
-    }
-    return false;
+    const RomTypeName* row = findTypeName(name);
+    if (row == nullptr)
+        return false;
+    choice.mapper = row->mapper;
+    if (row->mapper)
+        choice.options.type = row->mapperType;
+    else
+        choice.romType = row->type;
+    return true;
 }

@@ -10,6 +10,8 @@
     SUBCOMMAND(snesToPcSubcommand)                                                                 \
     SUBCOMMAND(pcToSnesSubcommand)                                                                 \
     SUBCOMMAND(detectSubcommand)                                                                   \
+    SUBCOMMAND(cheatSubcommand)                                                                    \
+    SUBCOMMAND(mapSubcommand)                                                                      \
     SUBCOMMAND(helpSubcommand)
 
 #define ZORVANE_CLI_DECLARE(record) extern const Subcommand record;
