@@ -94,3 +94,40 @@ TEST(CheatCodes, MalformedCodesAreRefused) {
     EXPECT_FALSE(encodeProActionReplay(0, CheatValueLimit, dest));
     EXPECT_STREQ(dest, "unchanged");
 }
+
+TEST(CheatCodes, AddressValuePairs) {
+    const struct {
+        const char* text;
+        bool valid;
+        uint32_t address;
+        uint32_t value;
+    } cases[] = {
+        {"80:8000:EA", true, 0x808000, 0xEA},
+        {"$80:8000:$ea", true, 0x808000, 0xEA},
+        {"808000:EA", true, 0x808000, 0xEA},
+        {"8000:1", true, 0x008000, 0x01},
+        {"0:0", true, 0, 0},
+        {"FF:FFFF:FF", true, 0xFFFFFF, 0xFF},
+        {"7:1234:05", true, 0x071234, 0x05},
+        {"80:800:EA", false, 0, 0},
+        {"80:80000:EA", false, 0, 0},
+        {":EA", false, 0, 0},
+        {"80:8000:", false, 0, 0},
+        {"80::8000:EA", false, 0, 0},
+        {"1234567:00", false, 0, 0},
+        {"80:8000:EAX", false, 0, 0},
+        {"80:8000:100", false, 0, 0},
+        {"G0:8000:EA", false, 0, 0},
+        {"808000", false, 0, 0},
+        {"100:0000:00", false, 0, 0},
+        {"80:8000: EA", false, 0, 0},
+        {"$$80:8000:EA", false, 0, 0},
+    };
+    for (const auto& c : cases) {
+        uint32_t address = 0x123456;
+        uint32_t value = 0x12;
+        EXPECT_EQ(parseCheatPair(c.text, address, value), c.valid) << c.text;
+        EXPECT_EQ(address, c.valid ? c.address : 0x123456u) << c.text;
+        EXPECT_EQ(value, c.valid ? c.value : 0x12u) << c.text;
+    }
+}
