@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "cli/address_forms.h"
+
 // The Game Genie's letters for the nibbles 0 to F.
 static const char gameGenieLetters[] = "DF4709156BC8A23E";
 static const char hexDigits[] = "0123456789ABCDEF";
@@ -133,48 +135,27 @@ bool encodeProActionReplay(uint32_t address, uint32_t value, char* dest) {
     return true;
 }
 
-constexpr uint32_t PairAddressDigitsMax = 6;
-constexpr uint32_t PairBankDigitsMax = 2;
-constexpr uint32_t PairOffsetDigits = 4;
 constexpr uint32_t PairValueDigitsMax = 2;
-constexpr uint32_t PairBankShift = 16;
 
-// One to maxDigits hex digits from text up to end; false for none, too many or another
-// character.
-static bool readHexRun(const char* text, const char* end, uint32_t minDigits, uint32_t maxDigits,
-                       uint32_t& value) {
-    const size_t count = static_cast<size_t>(end - text);
-    if (count < minDigits || count > maxDigits)
+// "$VV", "0xVV" or "VV", one or two hex digits.
+static bool readPairValue(const char* text, uint32_t& value) {
+    if (text[0] == '$')
+        text++;
+    else if (text[0] == '0' && (text[1] == 'x' || text[1] == 'X'))
+        text += 2;
+    const size_t count = strlen(text);
+    if (count < 1 || count > PairValueDigitsMax)
         return false;
     return readNibbles(hexDigits, text, static_cast<uint32_t>(count), value);
 }
 
-static const char* skipDollar(const char* text) {
-    return *text == '$' ? text + 1 : text;
-}
-
 bool parseCheatPair(const char* text, uint32_t& address, uint32_t& value) {
     const char* lastColon = strrchr(text, ':');
-    if (lastColon == nullptr)
+    uint32_t parsedAddress, parsedValue;
+    if (lastColon == nullptr || !readPairValue(lastColon + 1, parsedValue) ||
+        readStrictAddress(text, static_cast<size_t>(lastColon - text), false, parsedAddress) !=
+            ReadAddress)
         return false;
-    const char* valueText = skipDollar(lastColon + 1);
-    uint32_t parsedValue;
-    if (!readHexRun(valueText, valueText + strlen(valueText), 1, PairValueDigitsMax, parsedValue))
-        return false;
-    const char* addressText = skipDollar(text);
-    const char* bankColon =
-        static_cast<const char*>(memchr(addressText, ':', lastColon - addressText));
-    uint32_t parsedAddress;
-    if (bankColon == nullptr) {
-        if (!readHexRun(addressText, lastColon, 1, PairAddressDigitsMax, parsedAddress))
-            return false;
-    } else {
-        uint32_t bank, offset;
-        if (!readHexRun(addressText, bankColon, 1, PairBankDigitsMax, bank) ||
-            !readHexRun(bankColon + 1, lastColon, PairOffsetDigits, PairOffsetDigits, offset))
-            return false;
-        parsedAddress = bank << PairBankShift | offset;
-    }
     address = parsedAddress;
     value = parsedValue;
     return true;

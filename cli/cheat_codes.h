@@ -28,7 +28,7 @@ bool decodeCheatCode(const char* text, CheatCode& out);
 bool encodeGameGenie(uint32_t address, uint32_t value, char* dest);
 bool encodeProActionReplay(uint32_t address, uint32_t value, char* dest);
 
-// "ADDRESS:VALUE", split at the last colon: the address as "BB:OOOO" or one to six hex
-// digits, the value one or two, each with an optional "$". False for anything else,
-// leaving both as they were.
+// "ADDRESS:VALUE", split at the last colon: the address in one of the strict forms of
+// cli/address_forms.h, the value one or two hex digits after an optional "$" or "0x".
+// False for anything else, leaving both as they were.
 bool parseCheatPair(const char* text, uint32_t& address, uint32_t& value);

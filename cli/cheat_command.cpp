@@ -1,6 +1,7 @@
 // The cheat subcommand: each Game Genie or Pro Action Replay CODE to its address and value
 // and the snes2pc conversion of that address, or with --encode each ADDRESS:VALUE pair to
-// both codes. A malformed operand is reported and skipped. Writes standard output and error.
+// both codes. A malformed operand is reported as snes2pc reports a malformed address.
+// Writes standard output and error.
 #include <cstdio>
 
 #include "cli/address_converter.h"
@@ -133,6 +134,20 @@ static bool takeOperand(AddressConverter& converter, bool encode, const char* te
     return true;
 }
 
+// As snes2pc rejects an address: an error record in the result's place, or a line on
+// standard error after the results before it, so a terminal shows them in order.
+static void reject(OutputBuffer& out, bool json, const char* error, const char* text) {
+    if (json) {
+        beginJsonRecord(out, text);
+        outputText(out, ",\"error\":\"");
+        outputText(out, error);
+        outputText(out, "\"}\n");
+        return;
+    }
+    flushOutput(out);
+    fprintf(stderr, "%s: %s: '%s'\n", CliName, error, text);
+}
+
 static int runCheat(const Invocation& call) {
     const bool encode = ownOptionGiven(call, EncodeOption);
     if (call.operandCount == 0)
@@ -153,10 +168,8 @@ static int runCheat(const Invocation& call) {
     for (int i = 0; i < call.operandCount && !out.failed; i++) {
         if (takeOperand(converter, encode, call.operands[i]))
             continue;
-        // What came before stays ahead of the message on a shared terminal.
-        flushOutput(out);
-        fprintf(stderr, "%s: %s '%s'\n", CliName,
-                encode ? "malformed ADDRESS:VALUE pair" : "malformed cheat code", call.operands[i]);
+        reject(out, settings.json, encode ? "not an ADDRESS:VALUE pair" : "not a cheat code",
+               call.operands[i]);
         rejected = true;
     }
     if (!flushOutput(out))
@@ -169,8 +182,9 @@ static const char CheatDetails[] =
     "required); a Pro Action Replay CODE is AAAAAAVV or AAAAAA:VV in hex. Each\n"
     "prints the value and the address with its snes2pc conversion under the\n"
     "chosen type, so a ROM code gives the file offset to patch. --encode takes\n"
-    "ADDRESS:VALUE pairs (80:8000:EA, $808000:$EA) and prints both codes.\n"
-    "A malformed operand is reported and skipped; the exit status is then 1.\n"
+    "ADDRESS:VALUE pairs (80:8000:EA, $808000:$EA; ADDRESS in the forms snes2pc\n"
+    "reads) and prints both codes. An operand of neither form is reported (\"not\n"
+    "a cheat code\") and gives exit status 1; the other operands still print.\n"
     "\n"
     "Examples:\n"
     "  zorvane-cli cheat 3C6D-4DDD\n"

@@ -12,13 +12,14 @@
 
 constexpr size_t MapLineSize = 512;
 
+// The JSON names are those of snes2pc's "region".
 struct RegionName {
     const char* plain; // padded to one width
     const char* json;
 };
 
 static const RegionName regionNames[] = {
-    {"ROM     ", "rom"},      {"work RAM", "work-ram"}, {"SRAM    ", "sram"},
+    {"ROM     ", "rom"},      {"work RAM", "wram"},     {"SRAM    ", "sram"},
     {"register", "register"}, {"reserved", "reserved"}, {"VRAM    ", "vram"},
     {"invalid ", "invalid"},
 };

@@ -21,6 +21,7 @@ TEST(CheatCodes, KnownCodesBothWays) {
         {"DDDD-4DDD", GameGenieCheat, 0x800000, 0x00}, // a: the third code bit after the dash
         {"DDDD-DD0D", GameGenieCheat, 0x000001, 0x00}, // x
         {"DD6D-DDDD", GameGenieCheat, 0x008000, 0x00}, // i: the high bit of the address letters
+        {"DD4D-0DDD", GameGenieCheat, 0x002100, 0x00}, // k and p
         {"7E0DBE05", ProActionReplayCheat, 0x7E0DBE, 0x05},
         {"7e0dbe:ff", ProActionReplayCheat, 0x7E0DBE, 0xFF},
         {"00000000", ProActionReplayCheat, 0x000000, 0x00},

@@ -106,11 +106,11 @@ TEST(CliMappers, ConversionsUnderTheAddedTypes) {
         {{"snes2pc", "-t", "superfx", "--json", "--raw", "00:3030", "DF:FFFF"},
          0,
          "{\"input\":\"00:3030\",\"from\":\"snes\",\"type\":\"superfx\",\"header\":true,"
-         "\"snes\":12336,\"pc\":0,\"value\":\"000000\",\"snesCaption\":\"GSU SFRL\","
-         "\"pcCaption\":\"PC N/A\"}\n"
+         "\"snes\":12336,\"pc\":null,\"value\":\"000000\",\"snesCaption\":\"GSU SFRL\","
+         "\"pcCaption\":\"PC N/A\",\"region\":\"register\"}\n"
          "{\"input\":\"DF:FFFF\",\"from\":\"snes\",\"type\":\"superfx\",\"header\":true,"
          "\"snes\":14680063,\"pc\":2097663,\"value\":\"2001FF\",\"snesCaption\":\"SNES SuperFX\","
-         "\"pcCaption\":\"PC File Address\"}\n"},
+         "\"pcCaption\":\"PC File Address\",\"region\":\"rom\"}\n"},
         {{"pc2snes", "-t", "superfx", "--no-header", "1FFFFF", "200000"},
          0,
          "PC File Address $1F:FFFF -> SNES SuperFX $3F:FFFF\n"
@@ -173,17 +173,21 @@ TEST(CliCheat, CodesAndPairsPlainAndJson) {
         {{"cheat", "-t", "sa1", "--sa1-banks=04,05,06,07", "--no-header", "3C6D-4DDD"},
          0,
          "Game Genie 3C6D-4DDD: $EA at SNES SA-1 $80:8000 -> PC File Address $20:0000\n"},
-        {{"cheat", "--json", "3C6D-4DDD", "7E0DBE05"},
+        {{"cheat", "--json", "3C6D-4DDD", "7E0DBE05", "DD4D-0DDD"},
          0,
          "{\"input\":\"3C6D-4DDD\",\"kind\":\"game-genie\",\"address\":8421376,\"value\":234,"
          "\"from\":\"snes\",\"type\":\"lorom\",\"header\":true,\"snes\":8421376,\"pc\":512,"
-         "\"snesCaption\":\"SNES LoROM\",\"pcCaption\":\"PC File Address\"}\n"
+         "\"snesCaption\":\"SNES LoROM\",\"pcCaption\":\"PC File Address\",\"region\":\"rom\"}\n"
          "{\"input\":\"7E0DBE05\",\"kind\":\"par\",\"address\":8261054,\"value\":5,"
          "\"from\":\"snes\",\"type\":\"lorom\",\"header\":true,\"snes\":8261054,\"pc\":6609,"
-         "\"snesCaption\":\"SNES RAM\",\"pcCaption\":\"ZSNES ZST\"}\n"},
-        {{"cheat", "--encode", "80:8000:EA", "$7E0DBE:$5"},
+         "\"snesCaption\":\"SNES RAM\",\"pcCaption\":\"ZSNES ZST\",\"region\":\"wram\"}\n"
+         "{\"input\":\"DD4D-0DDD\",\"kind\":\"game-genie\",\"address\":8448,\"value\":0,"
+         "\"from\":\"snes\",\"type\":\"lorom\",\"header\":true,\"snes\":8448,\"pc\":null,"
+         "\"snesCaption\":\"SNES INIDISP\",\"pcCaption\":\"PC N/A\",\"region\":\"register\"}\n"},
+        {{"cheat", "--encode", "80:8000:EA", "$7E0DBE:$5", "0x7e0dbe:0x05"},
          0,
          "$80:8000 = $EA: Game Genie 3C6D-4DDD, Pro Action Replay 808000EA\n"
+         "$7E:0DBE = $05: Game Genie D9D8-9E88, Pro Action Replay 7E0DBE05\n"
          "$7E:0DBE = $05: Game Genie D9D8-9E88, Pro Action Replay 7E0DBE05\n"},
         {{"cheat", "--encode", "--json", "808000:EA"},
          0,
@@ -192,7 +196,8 @@ TEST(CliCheat, CodesAndPairsPlainAndJson) {
     });
 }
 
-TEST(CliCheat, MalformedOperandsAreSkippedWithStatusOne) {
+// As snes2pc rejects an address: a line on standard error, or an error record in JSON.
+TEST(CliCheat, MalformedOperandsAreReportedWithStatusOne) {
     struct {
         std::vector<std::string> args;
         const char* out;
@@ -201,15 +206,25 @@ TEST(CliCheat, MalformedOperandsAreSkippedWithStatusOne) {
         {{"cheat", "3C6D-4DDD", "3C6D4DDD0", "7E0DBE05"},
          "Game Genie 3C6D-4DDD: $EA at SNES LoROM $80:8000 -> PC File Address $00:0200\n"
          "Pro Action Replay 7E0DBE05: $05 at SNES RAM $7E:0DBE -> ZSNES ZST $00:19D1\n",
-         "zorvane-cli: malformed cheat code '3C6D4DDD0'\n"},
-        {{"cheat", "--json", "-", "3C6D-4DDX"},
+         "zorvane-cli: not a cheat code: '3C6D4DDD0'\n"},
+        {{"cheat", "-", "3C6D-4DDX"},
          "",
-         "zorvane-cli: malformed cheat code '-'\nzorvane-cli: malformed cheat code '3C6D-4DDX'\n"},
+         "zorvane-cli: not a cheat code: '-'\nzorvane-cli: not a cheat code: '3C6D-4DDX'\n"},
+        {{"cheat", "--json", "3C6D-4DDX", "7E0DBE05", "--", "--encode"},
+         "{\"input\":\"3C6D-4DDX\",\"error\":\"not a cheat code\"}\n"
+         "{\"input\":\"7E0DBE05\",\"kind\":\"par\",\"address\":8261054,\"value\":5,"
+         "\"from\":\"snes\",\"type\":\"lorom\",\"header\":true,\"snes\":8261054,\"pc\":6609,"
+         "\"snesCaption\":\"SNES RAM\",\"pcCaption\":\"ZSNES ZST\",\"region\":\"wram\"}\n"
+         "{\"input\":\"--encode\",\"error\":\"not a cheat code\"}\n",
+         ""},
         {{"cheat", "--encode", "808000", "80:8000:100", "80:8000:EA", "1000000:00"},
          "$80:8000 = $EA: Game Genie 3C6D-4DDD, Pro Action Replay 808000EA\n",
-         "zorvane-cli: malformed ADDRESS:VALUE pair '808000'\n"
-         "zorvane-cli: malformed ADDRESS:VALUE pair '80:8000:100'\n"
-         "zorvane-cli: malformed ADDRESS:VALUE pair '1000000:00'\n"},
+         "zorvane-cli: not an ADDRESS:VALUE pair: '808000'\n"
+         "zorvane-cli: not an ADDRESS:VALUE pair: '80:8000:100'\n"
+         "zorvane-cli: not an ADDRESS:VALUE pair: '1000000:00'\n"},
+        {{"cheat", "--encode", "--json", "80:8000"},
+         "{\"input\":\"80:8000\",\"error\":\"not an ADDRESS:VALUE pair\"}\n",
+         ""},
     };
     for (const auto& c : cases) {
         const RunResult r = run(c.args);
@@ -281,6 +296,8 @@ TEST(CliMap, RunsAgreeWithSnes2pc) {
                       jsonText(runs[i], "lastSnesCaption"));
             EXPECT_EQ(jsonText(results[2 * i], "pcCaption"), jsonText(runs[i], "pcCaption"));
             EXPECT_EQ(jsonText(results[2 * i + 1], "pcCaption"), jsonText(runs[i], "pcCaption"));
+            EXPECT_EQ(jsonText(results[2 * i], "region"), jsonText(runs[i], "region"));
+            EXPECT_EQ(jsonText(results[2 * i + 1], "region"), jsonText(runs[i], "region"));
         }
     }
 }
