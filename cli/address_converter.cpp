@@ -82,15 +82,26 @@ static char* putValue(char* p, uint32_t value, bool formatResults) {
 }
 
 static bool convert(const ConvertSettings& settings, uint32_t value, Conversion& c) {
+    if (settings.mapper) {
+        return settings.from == SnesSide
+                   ? convertSnesAddressMapped(value, settings.mapperOptions, c)
+                   : convertPcAddressMapped(value, settings.mapperOptions, c);
+    }
     if (settings.from == SnesSide)
         return convertSnesAddress(value, settings.romType, settings.includeCopierHeader, c);
     return convertPcAddress(value, settings.romType, settings.includeCopierHeader, c);
 }
 
+// The -t name of the settings' mapping.
+static const char* typeName(const ConvertSettings& settings) {
+    return settings.mapper ? mapperTypeName(settings.mapperOptions.type)
+                           : romTypeName(settings.romType);
+}
+
 // The keys every record of this run shares, from "from" to "snes".
 static void makeJsonHead(AddressConverter& converter) {
     const ConvertSettings& settings = converter.settings;
-    const char* type = romTypeName(settings.romType);
+    const char* type = typeName(settings);
     const int length =
         snprintf(converter.jsonHead, sizeof converter.jsonHead,
                  ",\"from\":\"%s\",\"type\":\"%s\",\"header\":%s,\"snes\":",
@@ -107,6 +118,7 @@ static char* putJsonHead(char* p, const AddressConverter& converter) {
 void startAddressConverter(AddressConverter& converter, const ConvertSettings& settings,
                            OutputBuffer& out) {
     converter.settings = settings;
+    converter.settings.mapperOptions.includeCopierHeader = settings.includeCopierHeader;
     converter.out = &out;
     converter.heldLength = 0;
     converter.overflowed = false;
@@ -166,8 +178,10 @@ static char* putNumberOrNull(char* p, bool hasValue, uint32_t value) {
 }
 
 // The keys after "input": a side without a value has null for its number, and the region
-// names what the SNES-side address is.
-static void writeJsonTail(const AddressConverter& converter, const Conversion& c) {
+// names what the SNES-side address is. A cheat code's record leaves the value text out, as
+// its own value stands there.
+static void writeJsonTail(const AddressConverter& converter, const Conversion& c,
+                          bool valueText = true) {
     OutputBuffer& out = *converter.out;
     const ConvertSettings& settings = converter.settings;
     char* p = outputSpace(out, RecordTailSize);
@@ -176,9 +190,12 @@ static void writeJsonTail(const AddressConverter& converter, const Conversion& c
     p = putNumberOrNull(p, c.snesHasValue, c.snesAddress);
     p = putText(p, ",\"pc\":");
     p = putNumberOrNull(p, c.pcHasValue, c.pcAddress);
-    p = putText(p, ",\"value\":\"");
-    p = putValue(p, fromSnes ? c.pcAddress : c.snesAddress, settings.formatResults);
-    p = putText(p, "\",\"snesCaption\":\"");
+    if (valueText) {
+        p = putText(p, ",\"value\":\"");
+        p = putValue(p, fromSnes ? c.pcAddress : c.snesAddress, settings.formatResults);
+        *p++ = '"';
+    }
+    p = putText(p, ",\"snesCaption\":\"");
     p = putText(p, c.snesCaption);
     p = putText(p, "\",\"pcCaption\":\"");
     p = putText(p, c.pcCaption);
@@ -343,4 +360,16 @@ void endAddress(AddressConverter& converter) {
         return;
     case ReadRejected: reject(converter, held, heldLength, converter.lineNumber, true); return;
     }
+}
+
+bool convertAddressValue(const AddressConverter& converter, uint32_t value, Conversion& c) {
+    return convert(converter.settings, value, c);
+}
+
+void writeConversionLine(AddressConverter& converter, const Conversion& c) {
+    writePlainResult(*converter.out, converter.settings, c);
+}
+
+void writeConversionJsonKeys(AddressConverter& converter, const Conversion& c, bool valueText) {
+    writeJsonTail(converter, c, valueText);
 }

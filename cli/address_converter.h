@@ -14,6 +14,7 @@
 #include "cli/json_text.h"
 #include "cli/output_buffer.h"
 #include "engine/engine.h"
+#include "engine/mapper_options.h"
 
 struct ConvertSettings {
     EditedSide from = SnesSide;
@@ -22,6 +23,8 @@ struct ConvertSettings {
     bool formatResults = true;
     bool json = false;
     bool asTyped = false;
+    bool mapper = false;         // an added mapper: mapperOptions instead of romType
+    MapperOptions mapperOptions; // its header is includeCopierHeader, set when starting
 };
 
 constexpr size_t HeldAddressSize = 4096; // the start of an address kept while it arrives
@@ -55,3 +58,10 @@ void convertAddressText(AddressConverter& converter, const char* text); // an ar
 void beginAddress(AddressConverter& converter, uint64_t lineNumber);
 void addAddressBytes(AddressConverter& converter, const char* bytes, size_t count);
 void endAddress(AddressConverter& converter);
+
+// For addresses that come as numbers (a cheat code's): the conversion under the
+// converter's settings (false for a type without a mapping), its plain result line, and
+// its JSON keys from "from" on to the closing brace, the value text left out when asked.
+bool convertAddressValue(const AddressConverter& converter, uint32_t value, Conversion& c);
+void writeConversionLine(AddressConverter& converter, const Conversion& c);
+void writeConversionJsonKeys(AddressConverter& converter, const Conversion& c, bool valueText);

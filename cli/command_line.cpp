@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "cli/mapper_option_text.h"
 #include "cli/rom_type_names.h"
 #include "cli/subcommands.h"
 #include "cli/suggestion.h"
@@ -23,11 +24,16 @@ enum OptionId : int {
     IdNoHeader,
     IdRaw,
     IdJson,
+    IdSa1Banks,
+    IdBmaps,
     IdOwnFirst = 512, // + the own option's index
 };
 
-constexpr int OptionTableSize = 8 + OwnOptionLimit;
-constexpr size_t ShortOptionsSize = 8 + 2 * OwnOptionLimit;
+// help, type, header, no-header, raw, json, sa1-banks and bmaps; a new common option needs a
+// row here too.
+constexpr int CommonOptionRows = 8;
+constexpr int OptionTableSize = CommonOptionRows + OwnOptionLimit;
+constexpr size_t ShortOptionsSize = 8 + 2 * OwnOptionLimit; // "-:", h, t: and the own letters
 constexpr size_t MessageSize = 256;
 
 struct OptionTable {
@@ -46,6 +52,8 @@ static void addShort(OptionTable& table, char letter, bool takesValue) {
 }
 
 static void addLong(OptionTable& table, const char* name, const char* valueName, int id) {
+    if (table.count >= OptionTableSize)
+        return; // the table is sized for every row; never write past it
     option& row = table.rows[table.count];
     row.name = name;
     row.has_arg = valueName == nullptr                ? no_argument
@@ -83,6 +91,10 @@ static void buildSubcommandTable(const Subcommand& subcommand, OptionTable& tabl
         addLong(table, "raw", nullptr, IdRaw);
     if (subcommand.commonOptions & CommonJson)
         addLong(table, "json", nullptr, IdJson);
+    if (subcommand.commonOptions & CommonSa1) {
+        addLong(table, "sa1-banks", "C,D,E,F", IdSa1Banks);
+        addLong(table, "bmaps", "N", IdBmaps);
+    }
     for (int i = 0; i < OwnOptionLimit && subcommand.own[i].name != nullptr; i++) {
         const OwnOption& own = subcommand.own[i];
         if (own.shortName != '\0')
@@ -180,14 +192,33 @@ static int reportOptionError(const Subcommand* subcommand, const OptionTable& ta
     return usageError(subcommand, "unknown option", text);
 }
 
-static int takeType(const Subcommand& subcommand, const char* name, RomType* type) {
-    if (findRomType(name, type))
+static int takeType(const Subcommand& subcommand, const char* name, CommonSettings& settings) {
+    const RomTypeName* row = findTypeName(name);
+    if (row != nullptr) {
+        settings.mapper = row->mapper;
+        if (row->mapper)
+            settings.mapperOptions.type = row->mapperType;
+        else
+            settings.romType = row->type;
         return -1;
+    }
     const char* names[64];
     size_t count = 0;
     for (size_t i = 0; i < romTypeNameCount() && count < sizeof names / sizeof names[0]; i++)
         names[count++] = romTypeNameAt(i).name;
     return usageError(&subcommand, "unknown type", name, closestName(name, names, count));
+}
+
+// --sa1-banks=C,D,E,F (four hex bytes, bits 3-6 clear) or --bmaps=N (0-31).
+static int takeSa1Option(const Subcommand& subcommand, bool banks, const char* text,
+                         CommonSettings& settings) {
+    MapperOptions& options = settings.mapperOptions;
+    if (banks ? parseSa1Banks(text, options.sa1Banks) : parseBmaps(text, options.bmaps))
+        return -1;
+    return usageError(&subcommand,
+                      banks ? "--sa1-banks needs four hex bytes C,D,E,F with bits 3-6 clear, not"
+                            : "--bmaps needs a number from 0 to 31, not",
+                      text);
 }
 
 static int ownIndexOfShort(const Subcommand& subcommand, int letter) {
@@ -206,6 +237,7 @@ int parseInvocation(const Subcommand& subcommand, int argc, char** argv, Invocat
     optind = 0; // a fresh scan
     opterr = 0;
     int operandCount = 0;
+    bool sa1OptionGiven = false;
     for (;;) {
         const int id = getopt_long(argc, argv, table.shortOptions, table.rows, nullptr);
         if (id == -1)
@@ -214,10 +246,15 @@ int parseInvocation(const Subcommand& subcommand, int argc, char** argv, Invocat
         switch (id) {
         case IdOperand: argv[1 + operandCount++] = optarg; continue;
         case IdHelp: return printHelp(&subcommand);
-        case IdType: {
-            const int status = takeType(subcommand, optarg, &call.settings.romType);
+        case IdType:
+        case IdSa1Banks:
+        case IdBmaps: {
+            const int status =
+                id == IdType ? takeType(subcommand, optarg, call.settings)
+                             : takeSa1Option(subcommand, id == IdSa1Banks, optarg, call.settings);
             if (status >= 0)
                 return status;
+            sa1OptionGiven = sa1OptionGiven || id != IdType;
             continue;
         }
         case IdHeader: call.settings.includeCopierHeader = true; continue;
@@ -233,6 +270,9 @@ int parseInvocation(const Subcommand& subcommand, int argc, char** argv, Invocat
         call.ownCount[own]++;
         call.ownValue[own] = optarg;
     }
+    // The SA-1 registers change only an SA-1 mapping: with another type they are a mistake.
+    if (sa1OptionGiven && !(call.settings.mapper && call.settings.mapperOptions.type == Sa1Mapper))
+        return usageError(&subcommand, "--sa1-banks and --bmaps need '-t sa1'");
     // Everything after "--" is an operand.
     for (int i = optind; i < argc; i++)
         argv[1 + operandCount++] = argv[i];

@@ -30,6 +30,7 @@ static const char ConvertDetails[] =
     "Examples:\n"
     "  zorvane-cli snes2pc 80:8000\n"
     "  zorvane-cli pc2snes -t hirom --no-header 10000\n"
+    "  zorvane-cli snes2pc -t sa1 --sa1-banks=04,05,06,07 --no-header C0:0000\n"
     "  zorvane-cli snes2pc --json - < addresses.txt\n"
     "  zorvane-cli snes2pc --filter=annotate -t hirom < notes.txt\n";
 
@@ -52,6 +53,8 @@ static int runConvert(const Invocation& call, EditedSide from) {
     settings.formatResults = call.settings.formatResults;
     settings.json = call.settings.json;
     settings.asTyped = ownOptionGiven(call, AsTypedOption);
+    settings.mapper = call.settings.mapper;
+    settings.mapperOptions = call.settings.mapperOptions;
 
     static OutputBuffer out;
     static AddressConverter converter;
@@ -94,7 +97,7 @@ const Subcommand snesToPcSubcommand = {
     "snes2pc",
     "ADDRESS...",
     "SNES addresses to PC file / savestate offsets",
-    CommonType | CommonHeader | CommonRaw | CommonJson,
+    CommonType | CommonHeader | CommonRaw | CommonJson | CommonSa1,
     ConvertOwnOptions,
     ConvertDetails,
     runSnesToPc,
@@ -104,7 +107,7 @@ const Subcommand pcToSnesSubcommand = {
     "pc2snes",
     "ADDRESS...",
     "PC file / savestate offsets to SNES addresses",
-    CommonType | CommonHeader | CommonRaw | CommonJson,
+    CommonType | CommonHeader | CommonRaw | CommonJson | CommonSa1,
     ConvertOwnOptions,
     ConvertDetails,
     runPcToSnes,

@@ -4,10 +4,18 @@
 
 #include <cstring>
 
+// The rows of the added mappers come last; their type field is unused.
 static const RomTypeName romTypeNames[] = {
-    {"lorom", LoRom},          {"lorom-upper", LoRomUpper}, {"hirom", HiRom},
-    {"exlorom", ExLoRom},      {"exhirom", ExHiRom},        {"zsnes-ram", ZsnesRam},
+    {"lorom", LoRom},
+    {"lorom-upper", LoRomUpper},
+    {"hirom", HiRom},
+    {"exlorom", ExLoRom},
+    {"exhirom", ExHiRom},
+    {"zsnes-ram", ZsnesRam},
     {"zsnes-vram", ZsnesVram},
+    {"sa1", LoRom, true, Sa1Mapper},
+    {"superfx", LoRom, true, SuperFxMapper},
+    {"norom", LoRom, true, NoRomMapper},
 };
 
 size_t romTypeNameCount() {
@@ -20,18 +28,32 @@ const RomTypeName& romTypeNameAt(size_t index) {
 
 const char* romTypeName(RomType type) {
     for (const RomTypeName& row : romTypeNames) {
-        if (row.type == type)
+        if (!row.mapper && row.type == type)
             return row.name;
     }
     return nullptr;
 }
 
 bool findRomType(const char* name, RomType* type) {
+    const RomTypeName* row = findTypeName(name);
+    if (row == nullptr || row->mapper)
+        return false;
+    *type = row->type;
+    return true;
+}
+
+const char* mapperTypeName(MapperType type) {
     for (const RomTypeName& row : romTypeNames) {
-        if (strcmp(name, row.name) == 0) {
-            *type = row.type;
-            return true;
-        }
+        if (row.mapper && row.mapperType == type)
+            return row.name;
     }
-    return false;
+    return nullptr;
+}
+
+const RomTypeName* findTypeName(const char* name) {
+    for (const RomTypeName& row : romTypeNames) {
+        if (strcmp(name, row.name) == 0)
+            return &row;
+    }
+    return nullptr;
 }

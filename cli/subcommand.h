@@ -7,12 +7,14 @@
 #include <cstdint>
 
 #include "engine/engine.h"
+#include "engine/mapper_options.h"
 
 // The options several subcommands share; a row names those it takes.
 constexpr uint32_t CommonType = 1u << 0;   // -t TYPE, -tTYPE, --type=TYPE, --type TYPE
 constexpr uint32_t CommonHeader = 1u << 1; // --header, --no-header
 constexpr uint32_t CommonRaw = 1u << 2;    // --raw
 constexpr uint32_t CommonJson = 1u << 3;   // --json
+constexpr uint32_t CommonSa1 = 1u << 4;    // --sa1-banks=C,D,E,F, --bmaps=N (with -t sa1)
 
 // What the common options set; the defaults hold when an option is not given.
 struct CommonSettings {
@@ -20,6 +22,8 @@ struct CommonSettings {
     bool includeCopierHeader = true;
     bool formatResults = true;
     bool json = false;
+    bool mapper = false;         // -t named an added mapper: mapperOptions.type, not romType
+    MapperOptions mapperOptions; // its type, the SA-1 registers (the header is the one above)
 };
 
 // An option only one subcommand takes. Its place in the row's list is its index in the

@@ -11,6 +11,8 @@
     SUBCOMMAND(pcToSnesSubcommand)                                                                 \
     SUBCOMMAND(detectSubcommand)                                                                   \
     SUBCOMMAND(patchSubcommand)                                                                    \
+    SUBCOMMAND(cheatSubcommand)                                                                    \
+    SUBCOMMAND(mapSubcommand)                                                                      \
     SUBCOMMAND(helpSubcommand)
 
 #define ZORVANE_CLI_DECLARE(record) extern const Subcommand record;

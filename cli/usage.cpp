@@ -76,6 +76,13 @@ static void printCommonOptions(uint32_t options) {
         printOption(0, "raw", nullptr, "values as BBOOOO instead of $BB:OOOO");
     if (options & CommonJson)
         printOption(0, "json", nullptr, "results as JSON objects, one per line");
+    if (options & CommonSa1) {
+        printOption(0, "sa1-banks", "C,D,E,F", "with -t sa1: CXB, DXB, EXB, FXB as hex bytes");
+        printColumns("", OptionColumn, "(default 00,01,02,03); bits 0-2 are the block, bit 7");
+        printColumns("", OptionColumn, "set makes the LoROM window follow the register too");
+        printOption(0, "bmaps", "N", "with -t sa1: the BW-RAM block at 6000-7FFF, 0 to 31");
+        printColumns("", OptionColumn, "(default 0)");
+    }
 }
 
 static int finishOutput() {
@@ -99,7 +106,9 @@ static int printGeneralHelp() {
 int printHelp(const Subcommand* subcommand) {
     if (subcommand == nullptr)
         return printGeneralHelp();
-    printf("Usage: %s %s [OPTIONS] %s\n", CliName, subcommand->name, subcommand->operands);
+    const char* operands = subcommand->operands;
+    printf("Usage: %s %s [OPTIONS]%s%s\n", CliName, subcommand->name, operands[0] ? " " : "",
+           operands);
     printf("%s.\n\nOptions:\n", subcommand->summary);
     printCommonOptions(subcommand->commonOptions);
     for (const OwnOption& option : subcommand->own) {

@@ -4,8 +4,9 @@
 # the program's help.
 
 _zorvane_cli() {
-    local subcommands="snes2pc pc2snes detect patch help"
-    local types="lorom lorom-upper hirom exlorom exhirom zsnes-ram zsnes-vram"
+    local subcommands="snes2pc pc2snes detect patch cheat map help"
+    local types="lorom lorom-upper hirom exlorom exhirom zsnes-ram zsnes-vram sa1 superfx norom"
+    local sa1="--sa1-banks= --bmaps="
     local cur=${COMP_WORDS[COMP_CWORD]}
     local prev=""
     ((COMP_CWORD > 0)) && prev=${COMP_WORDS[COMP_CWORD - 1]}
@@ -36,10 +37,12 @@ _zorvane_cli() {
     local options=""
     case $sub in
         snes2pc | pc2snes)
-            options="--type= --header --no-header --raw --json --as-typed --filter --verbose --help"
+            options="--type= --header --no-header --raw --json $sa1 --as-typed --filter --verbose --help"
             ;;
         detect) options="--json --help" ;;
         patch) options="--type= --header --no-header --json --source= --help" ;;
+        cheat) options="--type= --header --no-header --json $sa1 --encode --help" ;;
+        map) options="--type= --header --no-header --json $sa1 --help" ;;
         help) options="--help" ;;
     esac
 

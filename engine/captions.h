@@ -20,3 +20,12 @@ inline constexpr char CaptionPcInvalid[] = "PC Invalid";
 inline constexpr char CaptionZsnesZst[] = "ZSNES ZST";
 inline constexpr char CaptionZsnesNotApplicable[] = "ZSNES N/A";
 inline constexpr char CaptionZsnesInvalid[] = "ZSNES Invalid";
+
+// The added mappers (zorvane-cli only).
+inline constexpr char CaptionSnesSa1[] = "SNES SA-1";
+inline constexpr char CaptionSnesSuperFx[] = "SNES SuperFX";
+inline constexpr char CaptionSnesNoRom[] = "SNES NoROM";
+inline constexpr char CaptionSnesIram[] = "SNES I-RAM";
+inline constexpr char CaptionSnesBwRam[] = "SNES BW-RAM";
+inline constexpr char CaptionIramOffset[] = "I-RAM Offset";
+inline constexpr char CaptionGsuCache[] = "GSU Cache";

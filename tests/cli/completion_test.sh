@@ -28,7 +28,7 @@ lines() { printf '%s\n' "$@" | sort; }
 # From the help: the subcommand list, a subcommand's long options, the type list.
 help_subcommands() { "$cli" --help | sed -n '/^Subcommands:/,/^$/p' | awk 'NF > 1 { print $1 }' | sort; }
 help_options() {
-    "$cli" "$1" --help | sed -n '/^Options:/,/^$/p' | grep -o -- '--[a-z-]*=\?' | sort
+    "$cli" "$1" --help | sed -n '/^Options:/,/^$/p' | grep -o -- '--[a-z0-9-]*=\?' | sort
 }
 help_types() {
     "$cli" snes2pc --help | sed -n '/--type=TYPE/,/--header/p' | sed '1d;$d' | tr ', ' '\n\n' |

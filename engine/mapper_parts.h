@@ -1,0 +1,42 @@
+// The pieces of the added mappers the entry points dispatch to, and the register names of
+// the two coprocessors. Internal to the engine; touches nothing.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/captions.h"
+#include "engine/mapper_options.h"
+#include "engine/memory_map.h"
+
+bool sa1SnesToPc(uint32_t snesAddress, const MapperOptions& options, Conversion& out);
+bool sa1PcToSnes(uint32_t pcAddress, const MapperOptions& options, Conversion& out);
+bool superFxSnesToPc(uint32_t snesAddress, const MapperOptions& options, Conversion& out);
+bool superFxPcToSnes(uint32_t pcAddress, const MapperOptions& options, Conversion& out);
+bool noRomSnesToPc(uint32_t snesAddress, const MapperOptions& options, Conversion& out);
+bool noRomPcToSnes(uint32_t pcAddress, const MapperOptions& options, Conversion& out);
+
+// "SA-1 <name>" for an offset in 2200-23FF, else "SNES Reserved".
+const char* sa1RegisterName(uint32_t offset);
+// "GSU <name>" or "GSU Cache" for an offset in 3000-34FF, else "SNES Reserved".
+const char* gsuRegisterName(uint32_t offset);
+
+inline bool mappedRomOutcome(Conversion& out, uint32_t snes, uint32_t pc, const char* caption) {
+    return setConversion(out, snes, pc, caption, CaptionPcFileAddress, RegionRom);
+}
+
+// A PC offset the mapping does not show: today's invalid outcome.
+inline bool mappedInvalidOutcome(Conversion& out, uint32_t pc) {
+    return setConversion(out, 0, pc, CaptionSnesNotApplicable, CaptionPcInvalid, RegionInvalid);
+}
+
+// A whole bank with nothing in it keeps its bank: unlike the register area it is not the
+// same in every bank.
+inline bool reservedBankOutcome(Conversion& out, uint32_t snes) {
+    return setConversion(out, snes, 0, CaptionSnesReserved, CaptionPcNotApplicable, RegionReserved);
+}
+
+// A register or a gap among them shows its offset alone, as the SNES registers do.
+inline bool chipRegisterOutcome(Conversion& out, uint32_t offset, const char* caption) {
+    const AddressRegion region = caption == CaptionSnesReserved ? RegionReserved : RegionRegister;
+    return setConversion(out, offset, 0, caption, CaptionPcNotApplicable, region);
+}
