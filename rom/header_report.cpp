@@ -1,11 +1,13 @@
-// The internal-header report: the copier-header kind, the checksum pass over the whole
-// image, the choice among the four header places (by complement, else by score) and the
-// decoding of the chosen header's fields. Touches only the report record it is given and
-// its own read buffer; reads through the caller's byte source.
+// The internal-header report: the copier-header kind, the choice among the four header places
+// (by complement, else by score) and the decoding of the chosen header's fields. Touches only
+// the report record it is given; reads through the caller's byte source (the whole image
+// through the checksum pass).
 #include "rom/header_report.h"
 
 #include <cstdio>
 #include <cstring>
+
+#include "rom/image_checksum.h"
 
 namespace {
 
@@ -169,32 +171,8 @@ constexpr uint8_t PrintableLast = 0x7E;
 constexpr uint8_t Blank = 0x20;
 constexpr uint8_t BlankFill = 0x00;
 
-constexpr uint32_t SizeBits = 64;
-constexpr uint32_t ChecksumBits = 16;
-
-// Summed in fixed-length runs, so the compiler turns the inner loop into vector code.
-constexpr size_t SumRunLength = 64;
-
-uint8_t checksumBlock[ChecksumBlockSize];
-
 uint16_t word(const uint8_t* bytes) {
     return static_cast<uint16_t>(bytes[0] | (bytes[1] << 8));
-}
-
-uint32_t sumBytes(const uint8_t* bytes, size_t count) {
-    uint32_t sum = 0;
-    size_t i = 0;
-    for (; i + SumRunLength <= count; i += SumRunLength) {
-        uint32_t run = 0;
-        for (size_t j = 0; j < SumRunLength; ++j) {
-            run += bytes[i + j];
-        }
-        sum += run;
-    }
-    for (; i < count; ++i) {
-        sum += bytes[i];
-    }
-    return sum;
 }
 
 // Reads exactly count bytes at offset; false when the source delivers fewer.
@@ -205,38 +183,12 @@ bool readExactly(const RomByteSource& source, uint64_t offset, uint8_t* dest, si
     return source.read(source.context, offset, dest, count) == count;
 }
 
-// The plain sum of count bytes from offset, read in blocks.
-bool sumRange(const RomByteSource& source, uint64_t offset, uint64_t count, uint32_t& sum) {
-    sum = 0;
-    while (count > 0) {
-        size_t block = count < ChecksumBlockSize ? static_cast<size_t>(count) : ChecksumBlockSize;
-        if (!readExactly(source, offset, checksumBlock, block)) {
-            return false;
-        }
-        sum += sumBytes(checksumBlock, block);
-        offset += block;
-        count -= block;
-    }
-    return true;
-}
-
-// One pass over the image, a plain sum per part (one part per set bit of the size).
+// One pass over the image, past the copier header.
 bool computeChecksum(const RomByteSource& source, HeaderReport& report) {
-    uint32_t partSums[SizeBits] = {};
-    uint64_t offset = report.fileSize - report.imageSize;
-    uint32_t part = 0;
-    for (uint32_t bit = SizeBits; bit-- > 0;) {
-        uint64_t length = uint64_t{1} << bit;
-        if ((report.imageSize & length) == 0) {
-            continue;
-        }
-        if (!sumRange(source, offset, length, partSums[part])) {
-            return false;
-        }
-        offset += length;
-        part++;
+    uint64_t copier = report.fileSize - report.imageSize;
+    if (!computeImageChecksum(source, copier, report.imageSize, report.computedChecksum)) {
+        return false;
     }
-    report.computedChecksum = mirroredChecksum(report.imageSize, partSums);
     report.checksumRead = true;
     return true;
 }
@@ -565,30 +517,6 @@ void suggestType(HeaderReport& report) {
 }
 
 } // namespace
-
-uint16_t mirroredChecksum(uint64_t size, const uint32_t* partSums) {
-    // From the smallest part up: each part, then everything after it (which fills
-    // 2^lengthBits bytes) repeated until it is as long as the part.
-    uint32_t parts = 0;
-    uint32_t bits[SizeBits];
-    for (uint32_t bit = SizeBits; bit-- > 0;) {
-        if (size & (uint64_t{1} << bit)) {
-            bits[parts++] = bit;
-        }
-    }
-    if (parts == 0) {
-        return 0;
-    }
-    uint32_t sum = partSums[parts - 1];
-    uint32_t lengthBits = bits[parts - 1];
-    for (uint32_t i = parts - 1; i-- > 0;) {
-        uint32_t repeatBits = bits[i] - lengthBits;
-        uint32_t repeated = repeatBits >= ChecksumBits ? 0 : sum << repeatBits;
-        sum = partSums[i] + repeated;
-        lengthBits = bits[i] + 1;
-    }
-    return static_cast<uint16_t>(sum);
-}
 
 size_t decodeHeaderText(const uint8_t* bytes, size_t count, bool dropTrailingBlanks, char* dest) {
     if (dropTrailingBlanks) {

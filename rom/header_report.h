@@ -48,10 +48,6 @@ constexpr uint64_t HeaderPlaces[HeaderPlaceCount] = {
     ExtendedImageThreshold + LoRomHeaderStart + HiRomHeaderShift,
 };
 
-// The reads of the checksum pass: large enough for disk speed, small enough to stay in
-// the processor's cache while it is summed.
-constexpr size_t ChecksumBlockSize = 256 * 1024;
-
 // Texts from the header: each byte becomes at most 3 bytes of UTF-8.
 constexpr uint32_t Utf8PerHeaderByte = 3;
 constexpr uint32_t TitleTextSize = HeaderTitleLength * Utf8PerHeaderByte + 1;
@@ -188,12 +184,6 @@ struct HeaderReport {
 // Fills report from the source; returns true when a header was chosen. Reads the copier
 // header and the four header places, and the whole image once for the checksum.
 bool reportRomHeader(const RomByteSource& source, HeaderReport& report);
-
-// The 16-bit sum of an image of size bytes: its largest power-of-two part, then the rest
-// (itself counted by this rule) repeated until it fills that size again. partSums holds the
-// plain sums of the image's parts, from its start: one part per set bit of size, largest
-// first, each as long as its bit.
-uint16_t mirroredChecksum(uint64_t size, const uint32_t* partSums);
 
 // Decodes header text: printable ASCII as is, A1-DF as the half-width katakana
 // U+FF61-U+FF9F, every other byte as U+FFFD; trailing blanks (20 and 00) are dropped when

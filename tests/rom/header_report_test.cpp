@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "rom/header_report.h"
+#include "rom/image_checksum.h"
 
 namespace {
 
