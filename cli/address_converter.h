@@ -1,11 +1,12 @@
-// One address through the engine and its result line, plain or JSON. An address may
-// arrive in pieces (a long line of standard input); only the start a field holds is kept
-// for the conversion, while the JSON form echoes the whole text as it comes.
+// One address through the direct conversion core and its result line, plain or JSON,
+// written straight into the output buffer. An address may arrive whole (an argument, a
+// line inside one read) or in pieces (a line split between reads, or a long one); the
+// start of it is held, and a JSON record echoes the whole text, however long.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
-#include "cli/cli_view.h"
 #include "cli/json_text.h"
 #include "cli/output_buffer.h"
 #include "engine/engine.h"
@@ -18,24 +19,25 @@ struct ConvertSettings {
     bool json = false;
 };
 
+constexpr size_t HeldAddressSize = 4096; // the start of an address kept while it arrives
+
 struct AddressConverter {
     ConvertSettings settings;
-    ConverterState state;
-    CliView view{state};
     OutputBuffer* out = nullptr;
+    char held[HeldAddressSize] = {};
+    size_t heldLength = 0;
+    bool echoing = false; // longer than held: its JSON record has begun
     JsonStringWriter inputWriter = {};
-    char text[DisplayTextSize] = {}; // the start of the address, as a field would hold it
-    size_t textLength = 0;
 };
 
 void startAddressConverter(AddressConverter& converter, const ConvertSettings& settings,
                            OutputBuffer& out);
+
+// A whole address: converts it and writes the result line.
+void convertAddress(AddressConverter& converter, const char* bytes, size_t count);
+void convertAddressText(AddressConverter& converter, const char* text); // NUL-terminated
+
+// An address in pieces: begin, the bytes as they come, end (converts and writes).
 void beginAddress(AddressConverter& converter);
 void addAddressBytes(AddressConverter& converter, const char* bytes, size_t count);
-void endAddress(AddressConverter& converter); // converts and writes the result line
-
-void convertAddressText(AddressConverter& converter, const char* text);
-
-// The name of a mapping type on the command line, or null for a value outside 0 to 6.
-const char* romTypeName(RomType type);
-bool findRomType(const char* name, RomType* type);
+void endAddress(AddressConverter& converter);

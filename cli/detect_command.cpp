@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "cli/address_converter.h"
+#include "cli/rom_type_names.h"
 #include "cli/json_text.h"
 #include "cli/output_buffer.h"
 #include "cli/subcommands.h"
@@ -89,31 +89,15 @@ static void writePlainResult(OutputBuffer& out, const RomDetection& outcome) {
     }
 }
 
-int runDetectCommand(int argc, char** argv) {
-    bool json = false;
-    bool optionsEnded = false;
-    const char* path = nullptr;
-    for (int i = 1; i < argc; i++) {
-        const char* argument = argv[i];
-        if (!optionsEnded && strcmp(argument, "--") == 0) {
-            optionsEnded = true;
-        } else if (!optionsEnded && argument[0] == '-' && argument[1] != '\0') {
-            if (strcmp(argument, "--json") == 0) {
-                json = true;
-            } else if (strcmp(argument, "--help") == 0) {
-                return printHelp();
-            } else {
-                return usageError("unknown option", argument);
-            }
-        } else if (path != nullptr) {
-            return usageError("more than one FILE at", argument);
-        } else {
-            path = argument;
-        }
+static int runDetect(const Invocation& call) {
+    if (call.operandCount == 0) {
+        return usageError(call, "missing FILE");
     }
-    if (path == nullptr) {
-        return usageError("missing FILE");
+    if (call.operandCount > 1) {
+        return usageError(call, "more than one FILE at", call.operands[1]);
     }
+    const char* path = call.operands[0];
+    const bool json = call.settings.json;
 
     RomDetection outcome;
     const DetectResult result = detectFile(path, outcome);
@@ -137,3 +121,12 @@ int runDetectCommand(int argc, char** argv) {
     }
     return ExitFailure;
 }
+
+static const char DetectDetails[] =
+    "Prints the mapping type and whether FILE carries a 512-byte copier header,\n"
+    "as the window's Auto-Detect decides them: \"TYPE header\" or \"TYPE no-header\".\n";
+
+const Subcommand detectSubcommand = {
+    "detect",      "FILE",    "Mapping type and copier header of an image", CommonJson, {},
+    DetectDetails, runDetect,
+};

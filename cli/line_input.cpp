@@ -6,48 +6,61 @@
 
 #include "cli/platform_io.h"
 
-static void startLine(AddressConverter& converter, LineSplitter& splitter) {
-    if (!splitter.inLine) {
-        beginAddress(converter);
-        splitter.inLine = true;
+// The rest of a piece holds no LF: the line goes on in the next piece. A CR at its end may
+// be half of a CR LF.
+static void carryRest(AddressConverter& converter, LineSplitter& splitter, const char* p,
+                      size_t length) {
+    if (p[length - 1] == '\r') {
+        splitter.pendingCr = true;
+        length--;
     }
+    addAddressBytes(converter, p, length);
 }
 
-static void endLine(AddressConverter& converter, LineSplitter& splitter) {
-    endAddress(converter);
-    splitter.inLine = false;
+static size_t lineLength(const char* p, const char* lineFeed) {
+    size_t length = static_cast<size_t>(lineFeed - p);
+    if (length > 0 && p[length - 1] == '\r')
+        length--;
+    return length;
 }
 
 void feedLines(AddressConverter& converter, LineSplitter& splitter, const char* bytes,
                size_t count) {
     const char* p = bytes;
     const char* end = bytes + count;
-    while (p < end) {
-        startLine(converter, splitter);
+    if (p < end && splitter.inLine) {
         if (splitter.pendingCr) {
             splitter.pendingCr = false;
             if (*p == '\n') {
                 p++;
-                endLine(converter, splitter);
-                continue;
+                splitter.inLine = false;
+                endAddress(converter);
+            } else {
+                addAddressBytes(converter, "\r", 1); // a CR inside the line
             }
-            addAddressBytes(converter, "\r", 1); // a CR inside the line
         }
-        const char* lineFeed = static_cast<const char*>(memchr(p, '\n', end - p));
-        if (lineFeed == nullptr) {
-            size_t length = end - p;
-            if (p[length - 1] == '\r') {
-                splitter.pendingCr = true;
-                length--;
+        if (splitter.inLine) {
+            const char* lineFeed = static_cast<const char*>(memchr(p, '\n', end - p));
+            if (lineFeed == nullptr) {
+                carryRest(converter, splitter, p, end - p);
+                return;
             }
-            addAddressBytes(converter, p, length);
+            addAddressBytes(converter, p, lineLength(p, lineFeed));
+            splitter.inLine = false;
+            endAddress(converter);
+            p = lineFeed + 1;
+        }
+    }
+    while (p < end) {
+        const char* lineFeed = static_cast<const char*>(memchr(p, '\n', end - p));
+        splitter.lineNumber++;
+        if (lineFeed == nullptr) {
+            beginAddress(converter);
+            splitter.inLine = true;
+            carryRest(converter, splitter, p, end - p);
             return;
         }
-        size_t length = lineFeed - p;
-        if (length > 0 && p[length - 1] == '\r')
-            length--;
-        addAddressBytes(converter, p, length);
-        endLine(converter, splitter);
+        convertAddress(converter, p, lineLength(p, lineFeed));
         p = lineFeed + 1;
     }
 }
@@ -59,22 +72,24 @@ void finishLines(AddressConverter& converter, LineSplitter& splitter) {
         splitter.pendingCr = false;
         addAddressBytes(converter, "\r", 1); // a lone CR is no line end
     }
-    endLine(converter, splitter);
+    splitter.inLine = false;
+    endAddress(converter);
 }
 
-bool convertInputLines(AddressConverter& converter, int fd) {
+InputResult convertInputLines(AddressConverter& converter, int fd) {
     static char chunk[InputChunkSize];
     LineSplitter splitter;
     for (;;) {
         const long count = readInput(fd, chunk, sizeof chunk);
         if (count < 0)
-            return false;
+            return InputReadFailed;
         if (count == 0)
             break;
         feedLines(converter, splitter, chunk, static_cast<size_t>(count));
         // The next read may wait for more input: show what is done so far.
-        flushOutput(*converter.out);
+        if (!flushOutput(*converter.out))
+            return InputWriteFailed;
     }
     finishLines(converter, splitter);
-    return true;
+    return InputDone;
 }

@@ -20,6 +20,17 @@ void outputText(OutputBuffer& out, const char* text);
 void outputDecimal(OutputBuffer& out, unsigned long value);
 bool flushOutput(OutputBuffer& out); // false once any write failed
 
+// Room for count more bytes (at most OutputBufferSize) in one piece: flushes first when the
+// buffer has less. Write there, then hand the end of what was written to outputCommit.
+inline char* outputSpace(OutputBuffer& out, size_t count) {
+    if (OutputBufferSize - out.used < count)
+        flushOutput(out);
+    return out.data + out.used;
+}
+inline void outputCommit(OutputBuffer& out, const char* end) {
+    out.used = static_cast<size_t>(end - out.data);
+}
+
 inline void outputChar(OutputBuffer& out, char c) {
     if (out.used == OutputBufferSize)
         flushOutput(out);

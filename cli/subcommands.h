@@ -1,16 +1,23 @@
-// The subcommands of zorvane-cli, one line each: the name typed after zorvane-cli, the
-// function that runs it (given the arguments from the subcommand's name on; it returns the
-// exit status) and its line in the help text.
+// The subcommands of zorvane-cli, in the order the help lists them: one line each, naming
+// the Subcommand record its own file defines (see cli/subcommand.h). To add one, write
+// cli/<name>_command.cpp defining `const Subcommand <name>Subcommand = {...};`, add it to
+// cli/CMakeLists.txt and add its line here.
 #pragma once
 
-#define ZORVANE_CLI_SUBCOMMANDS(SUBCOMMAND)                                                        \
-    SUBCOMMAND("snes2pc", runSnesToPcCommand,                                                      \
-               "snes2pc [OPTIONS] ADDRESS...      SNES addresses to PC file / savestate offsets")  \
-    SUBCOMMAND("pc2snes", runPcToSnesCommand,                                                      \
-               "pc2snes [OPTIONS] ADDRESS...      PC file / savestate offsets to SNES addresses")  \
-    SUBCOMMAND("detect", runDetectCommand,                                                         \
-               "detect [--json] FILE              mapping type and copier header of an image")
+#include "cli/subcommand.h"
 
-#define ZORVANE_CLI_DECLARE(name, function, help) int function(int argc, char** argv);
+#define ZORVANE_CLI_SUBCOMMANDS(SUBCOMMAND)                                                        \
+    SUBCOMMAND(snesToPcSubcommand)                                                                 \
+    SUBCOMMAND(pcToSnesSubcommand)                                                                 \
+    SUBCOMMAND(detectSubcommand)                                                                   \
+    SUBCOMMAND(helpSubcommand)
+
+#define ZORVANE_CLI_DECLARE(record) extern const Subcommand record;
 ZORVANE_CLI_SUBCOMMANDS(ZORVANE_CLI_DECLARE)
 #undef ZORVANE_CLI_DECLARE
+
+// The table, in order; null past the last.
+const Subcommand* subcommandAt(int index);
+const Subcommand* findSubcommand(const char* name);
+// The subcommand name nearest to a mistyped one, or null.
+const char* closestSubcommandName(const char* name);

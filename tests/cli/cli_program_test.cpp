@@ -130,15 +130,120 @@ TEST(CliProgram, UsageErrorsExitTwoWithOneLineOnStandardError) {
     }
 }
 
-TEST(CliProgram, HelpAndVersion) {
-    const RunResult help = run({"--help"});
-    EXPECT_EQ(help.status, 0);
-    EXPECT_NE(help.out.find("zorvane-cli snes2pc [OPTIONS] ADDRESS..."), std::string::npos);
-    EXPECT_NE(help.out.find("-t, --type TYPE"), std::string::npos);
-    EXPECT_EQ(run({"pc2snes", "--help"}).status, 0);
-    const RunResult version = run({"--version"});
-    EXPECT_EQ(version.status, 0);
-    EXPECT_EQ(version.out, "zorvane-cli 1.05\n");
+static std::string joined(const std::vector<std::string>& args) {
+    std::string shown;
+    for (const std::string& a : args)
+        shown += a + " ";
+    return shown;
+}
+
+TEST(CliProgram, OptionSpellingsAllMeanTheSame) {
+    const std::string expected = "SNES HiROM $C0:8000 -> PC File Address $00:8000\n";
+    const std::vector<std::vector<std::string>> cases = {
+        {"snes2pc", "-t", "hirom", "--no-header", "C0:8000"},
+        {"snes2pc", "-thirom", "--no-header", "C0:8000"},
+        {"snes2pc", "--type=hirom", "--no-header", "C0:8000"},
+        {"snes2pc", "--type", "hirom", "--no-header", "C0:8000"},
+        {"snes2pc", "C0:8000", "--ty=hirom", "--no-h"}, // abbreviations, after the address
+        {"snes2pc", "--t", "lorom", "--header", "--no-header", "-t", "hirom", "C0:8000"},
+    };
+    for (const auto& args : cases) {
+        const RunResult r = run(args);
+        EXPECT_EQ(r.status, 0) << joined(args) << r.err;
+        EXPECT_EQ(r.out, expected) << joined(args);
+    }
+}
+
+TEST(CliProgram, UsageErrorsNameTheMistakeAndSuggestANearName) {
+    const struct {
+        std::vector<std::string> args;
+        const char* line;
+    } cases[] = {
+        {{"snse2pc", "8000"},
+         "unknown subcommand 'snse2pc', did you mean 'snes2pc'? (see 'zorvane-cli --help')"},
+        {{"convert"}, "unknown subcommand 'convert' (see 'zorvane-cli --help')"},
+        {{"--verison"},
+         "unknown option '--verison', did you mean '--version'? (see "
+         "'zorvane-cli --help')"},
+        {{"snes2pc", "--jsn", "8000"},
+         "unknown option '--jsn', did you mean '--json'? (see 'zorvane-cli snes2pc --help')"},
+        {{"snes2pc", "--hedaer=1", "8000"}, // a swap is one edit; the value is not shown
+         "unknown option '--hedaer', did you mean '--header'? (see 'zorvane-cli snes2pc "
+         "--help')"},
+        {{"snes2pc", "--verbose", "8000"},
+         "unknown option '--verbose' (see 'zorvane-cli snes2pc --help')"},
+        {{"snes2pc", "--json", "-xj", "8000"}, // inside a group of short options
+         "unknown option '-x' (see 'zorvane-cli snes2pc --help')"},
+        {{"snes2pc", "--h", "8000"},
+         "ambiguous option '--h' (could be --help, --header) (see 'zorvane-cli snes2pc --help')"},
+        {{"snes2pc", "--json=yes", "8000"},
+         "option '--json' takes no value (see 'zorvane-cli snes2pc --help')"},
+        {{"pc2snes", "8000", "--type"},
+         "missing TYPE after '--type' (see 'zorvane-cli pc2snes --help')"},
+        {{"pc2snes", "8000", "-t"}, "missing TYPE after '-t' (see 'zorvane-cli pc2snes --help')"},
+        {{"pc2snes", "-t", "hirmo", "8000"},
+         "unknown type 'hirmo', did you mean 'hirom'? (see 'zorvane-cli pc2snes --help')"},
+        {{"pc2snes", "--type=LoROM", "8000"},
+         "unknown type 'LoROM', did you mean 'lorom'? (see 'zorvane-cli pc2snes --help')"},
+        {{"pc2snes", "-t", "superfx", "8000"},
+         "unknown type 'superfx' (see 'zorvane-cli pc2snes --help')"},
+        {{"detect", "--raw", "x.sfc"}, // an option of another subcommand
+         "unknown option '--raw' (see 'zorvane-cli detect --help')"},
+        {{"help", "detetc"},
+         "unknown subcommand 'detetc', did you mean 'detect'? (see 'zorvane-cli --help')"},
+        {{"snes2pc", "--"}, "missing ADDRESS (see 'zorvane-cli snes2pc --help')"},
+    };
+    for (const auto& c : cases) {
+        const RunResult r = run(c.args);
+        EXPECT_EQ(r.status, 2) << joined(c.args);
+        EXPECT_EQ(r.out, "") << joined(c.args);
+        EXPECT_EQ(r.err, std::string("zorvane-cli: ") + c.line + "\n") << joined(c.args);
+    }
+}
+
+static void expectNarrow(const std::string& text, const std::string& shown) {
+    size_t start = 0;
+    while (start < text.size()) {
+        const size_t end = text.find('\n', start);
+        ASSERT_NE(end, std::string::npos) << shown;
+        EXPECT_LT(end - start, 80u) << shown << ": " << text.substr(start, end - start);
+        start = end + 1;
+    }
+}
+
+TEST(CliProgram, HelpOfEachSubcommandEveryWayItIsAskedFor) {
+    const RunResult general = run({"--help"});
+    EXPECT_EQ(general.status, 0);
+    EXPECT_EQ(general.out.rfind("Usage: zorvane-cli SUBCOMMAND", 0), 0u) << general.out;
+    expectNarrow(general.out, "--help");
+    for (const std::vector<std::string>& same : {std::vector<std::string>{"-h"}, {"help"}}) {
+        const RunResult r = run(same);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.out, general.out) << joined(same);
+    }
+    for (const char* name : {"snes2pc", "pc2snes", "detect", "help"}) {
+        const RunResult help = run({"help", name});
+        EXPECT_EQ(help.status, 0) << name;
+        EXPECT_EQ(help.out.rfind(std::string("Usage: zorvane-cli ") + name + " [OPTIONS]", 0), 0u)
+            << help.out;
+        EXPECT_NE(general.out.find(std::string("  ") + name + " "), std::string::npos) << name;
+        expectNarrow(help.out, name);
+        // --help wins wherever it stands, even among addresses and other options.
+        for (const std::vector<std::string>& same :
+             {std::vector<std::string>{name, "--help"}, {name, "-h"}, {name, "x", "--hel"}}) {
+            const RunResult r = run(same);
+            EXPECT_EQ(r.status, 0) << joined(same);
+            EXPECT_EQ(r.out, help.out) << joined(same);
+        }
+    }
+    const RunResult convert = run({"snes2pc", "--help"});
+    EXPECT_NE(convert.out.find("-t, --type=TYPE"), std::string::npos);
+    EXPECT_NE(convert.out.find("zsnes-vram"), std::string::npos);
+    for (const char* spelling : {"--version", "-V", "--vers"}) {
+        const RunResult version = run({spelling});
+        EXPECT_EQ(version.status, 0);
+        EXPECT_EQ(version.out, "zorvane-cli 1.05\n");
+    }
 }
 
 TEST(CliProgram, AddressesAndStandardInputInOrderWithOptionsAnywhere) {
