@@ -10,6 +10,7 @@
     SUBCOMMAND(snesToPcSubcommand)                                                                 \
     SUBCOMMAND(pcToSnesSubcommand)                                                                 \
     SUBCOMMAND(detectSubcommand)                                                                   \
+    SUBCOMMAND(infoSubcommand)                                                                     \
     SUBCOMMAND(helpSubcommand)
 
 #define ZORVANE_CLI_DECLARE(record) extern const Subcommand record;

@@ -123,6 +123,9 @@ const PointRule PointRules[ScorePointCount] = {
     {PointRomSize, 2, "romSize"},
 };
 constexpr uint16_t RomAreaStart = 0x8000; // a reset vector below it points at RAM or I/O
+// A place chosen by score needs a likely first instruction, or a plausible one and one more
+// sign; the bytes of a place that holds no header rarely reach it.
+constexpr int32_t MinimumScore = 8;
 constexpr uint64_t BankOffsetMask = 0x7FFF;
 
 // First instructions of a reset handler, by how likely a game starts with them.
@@ -374,8 +377,8 @@ void explainScore(HeaderReport& report, uint32_t winner, int32_t runnerUp) {
     }
 }
 
-// Takes the first place that passes the complement test, else the best eligible score
-// above zero (earlier places win ties). False when no place qualifies.
+// Takes the first place that passes the complement test, else the best eligible score of
+// at least MinimumScore (earlier places win ties). False when no place qualifies.
 bool choosePlace(HeaderReport& report) {
     for (uint32_t i = 0; i < HeaderPlaceCount; ++i) {
         const PlaceScore& score = report.scores[i];
@@ -401,12 +404,13 @@ bool choosePlace(HeaderReport& report) {
                  "no place passes the complement test or has a reset vector of 8000 or more");
         return false;
     }
-    if (report.scores[winner].score <= 0) {
+    if (report.scores[winner].score < MinimumScore) {
         char place[PlaceTextSize];
         placeText(report.scores[winner].place, place, sizeof place);
         snprintf(report.reason, ReasonTextSize,
-                 "no place passes the complement test; the best score, %d at %s, is not above 0",
-                 static_cast<int>(report.scores[winner].score), place);
+                 "no place passes the complement test; the best score, %d at %s, is below %d",
+                 static_cast<int>(report.scores[winner].score), place,
+                 static_cast<int>(MinimumScore));
         return false;
     }
     int32_t runnerUp = -1;

@@ -40,6 +40,7 @@ double median(std::vector<double> times) {
     return times[times.size() / 2];
 }
 
+// Varied bytes with a HiROM header whose complement agrees, so info takes its usual path.
 bool writeImage(const std::string& path) {
     std::vector<uint8_t> image(ImageSize);
     uint32_t state = 1;
@@ -47,6 +48,12 @@ bool writeImage(const std::string& path) {
         state = state * 1103515245u + 12345u;
         byte = static_cast<uint8_t>(state >> 23);
     }
+    const uint32_t header = 0xFFC0;
+    image[header + 0x15] = 0x31; // fast HiROM
+    image[header + 0x1C] = 0x5A; // complement A55A, checksum 5AA5
+    image[header + 0x1D] = 0xA5;
+    image[header + 0x1E] = 0xA5;
+    image[header + 0x1F] = 0x5A;
     FILE* out = fopen(path.c_str(), "wb");
     if (out == nullptr) {
         return false;
@@ -88,11 +95,12 @@ double readLikeCat(const char* path) {
     return elapsed;
 }
 
-// Runs a program with its standard output on /dev/null and waits for it.
-double runProgram(const std::vector<const char*>& argv) {
+// Runs a program with its output on /dev/null and waits for it; status gets its exit status.
+double runProgram(const std::vector<const char*>& argv, int& exitStatus) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     Clock::time_point start = Clock::now();
     pid_t pid;
     std::vector<char*> args;
@@ -101,8 +109,10 @@ double runProgram(const std::vector<const char*>& argv) {
     }
     args.push_back(nullptr);
     int status = 0;
-    if (posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ) == 0) {
-        waitpid(pid, &status, 0);
+    exitStatus = -1;
+    if (posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ) == 0 &&
+        waitpid(pid, &status, 0) == pid && WIFEXITED(status)) {
+        exitStatus = WEXITSTATUS(status);
     }
     double elapsed = millisecondsSince(start);
     posix_spawn_file_actions_destroy(&actions);
@@ -132,13 +142,18 @@ int main() {
 
     std::vector<double> core, floor, program, cat;
     readLikeCat(path.c_str()); // warm the cache
+    int infoStatus = 0, catStatus = 0;
     for (int round = 0; round < Rounds; ++round) {
         core.push_back(reportThroughStream(path.c_str()));
         floor.push_back(readLikeCat(path.c_str()));
-        program.push_back(runProgram({ZORVANE_CLI, "info", path.c_str()}));
-        cat.push_back(runProgram({"cat", path.c_str()}));
+        program.push_back(runProgram({ZORVANE_CLI, "info", path.c_str()}, infoStatus));
+        cat.push_back(runProgram({"cat", path.c_str()}, catStatus));
     }
     std::remove(path.c_str());
+    if (infoStatus != 0 || catStatus != 0) {
+        fprintf(stderr, "info exited with %d, cat with %d\n", infoStatus, catStatus);
+        return 1;
+    }
 
     printf("64 Mbit image, warm cache, median of %d rounds\n", Rounds);
     printf("%-34s %12s %12s %8s\n", "", "Zorvane", "floor", "ratio");
