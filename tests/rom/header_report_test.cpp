@@ -3,94 +3,18 @@
 // reference sum, the choice by score, and the failures.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "rom/header_report.h"
 #include "rom/image_checksum.h"
+#include "rom/rom_stream.h"
+#include "tests/rom/header_test_images.h"
 
 namespace {
-
-constexpr uint64_t Lo = 0x7FC0, Hi = 0xFFC0, ExLo = 0x407FC0, ExHi = 0x40FFC0;
-constexpr uint32_t Copier = 0x200;
-constexpr uint32_t KiB = 1024, MiB = 1024 * 1024;
-
-struct Fields {
-    const char* title; // blank-padded to 21 bytes
-    uint8_t mapMode;
-    uint8_t cartType;
-    uint8_t romSize;
-    uint8_t sramSize;
-    uint8_t region;
-    uint8_t maker;
-    uint8_t version;
-    uint16_t reset;
-    uint16_t nmi;
-};
-
-void put16(std::vector<uint8_t>& file, uint64_t at, uint16_t value) {
-    file[at] = static_cast<uint8_t>(value);
-    file[at + 1] = static_cast<uint8_t>(value >> 8);
-}
-
-// Writes the fields at the header starting at file offset at, with a stored checksum and
-// complement that agree (their four bytes always add up to the same, so the image sum does
-// not depend on which checksum is stored).
-void putFields(std::vector<uint8_t>& file, uint64_t at, const Fields& f) {
-    std::memset(&file[at], ' ', 21);
-    std::memcpy(&file[at], f.title, std::strlen(f.title));
-    file[at + 0x15] = f.mapMode;
-    file[at + 0x16] = f.cartType;
-    file[at + 0x17] = f.romSize;
-    file[at + 0x18] = f.sramSize;
-    file[at + 0x19] = f.region;
-    file[at + 0x1A] = f.maker;
-    file[at + 0x1B] = f.version;
-    put16(file, at + 0x1C, 0xFFFF);
-    put16(file, at + 0x1E, 0x0000);
-    put16(file, at + 0x2A, f.nmi);
-    put16(file, at + 0x3C, f.reset);
-}
-
-void putChecksum(std::vector<uint8_t>& file, uint64_t at, uint16_t checksum, uint16_t complement) {
-    put16(file, at + 0x1C, complement);
-    put16(file, at + 0x1E, checksum);
-}
-
-// The checksum as the rule reads: the image laid out at its largest power-of-two part plus
-// the rest, the rest itself laid out the same way and repeated until it fills that part
-// again; then every byte of that layout added up.
-std::vector<uint8_t> laidOut(const uint8_t* bytes, size_t size) {
-    if ((size & (size - 1)) == 0) {
-        return std::vector<uint8_t>(bytes, bytes + size);
-    }
-    size_t part = 1;
-    while (part * 2 < size) {
-        part *= 2;
-    }
-    std::vector<uint8_t> out(bytes, bytes + part);
-    std::vector<uint8_t> rest = laidOut(bytes + part, size - part);
-    while (out.size() < 2 * part) {
-        out.insert(out.end(), rest.begin(), rest.end());
-    }
-    return out;
-}
-
-uint16_t referenceSum(const std::vector<uint8_t>& file, size_t copier) {
-    std::vector<uint8_t> layout = laidOut(file.data() + copier, file.size() - copier);
-    uint32_t sum = 0;
-    for (uint8_t byte : layout) {
-        sum += byte;
-    }
-    return static_cast<uint16_t>(sum);
-}
-
-// Stores the reference sum at the header at, as a real image's checksum.
-void fixChecksum(std::vector<uint8_t>& file, uint64_t at, size_t copier) {
-    uint16_t sum = referenceSum(file, copier);
-    putChecksum(file, at, sum, static_cast<uint16_t>(~sum));
-}
 
 bool report(const std::vector<uint8_t>& file, HeaderReport& out) {
     static RomMemoryImage memory;
@@ -576,6 +500,53 @@ TEST(HeaderReport, ShortReadFails) {
     EXPECT_FALSE(reportRomHeader(source, r));
     EXPECT_EQ(r.status, ReportReadFailed);
     EXPECT_FALSE(r.checksumRead);
+}
+
+std::string tempPath(const char* name) {
+    const char* dir = std::getenv("TMPDIR");
+#ifdef _WIN32
+    if (!dir) {
+        dir = std::getenv("TEMP");
+    }
+    std::string separator = "\\";
+#else
+    std::string separator = "/";
+#endif
+    if (!dir) {
+        dir = ".";
+    }
+    return std::string(dir) + separator + name;
+}
+
+// Through a real file stream, in the platform's 64-bit seeks and block reads: a copier
+// header and an uneven size, so blocks end inside a part.
+TEST(HeaderReport, ReadsAFileStream) {
+    std::string path = tempPath("zorvane_header_report_test.smc");
+    std::vector<uint8_t> file(1536 * KiB + 0xC1F + Copier); // bit 9 set by the copier alone
+    uint32_t state = 7;
+    for (uint8_t& byte : file) {
+        state = state * 1103515245u + 12345u;
+        byte = static_cast<uint8_t>(state >> 23);
+    }
+    putFields(file, Copier + Hi, with(Plain, 0x31));
+    fixChecksum(file, Copier + Hi, Copier);
+    FILE* out = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(out, nullptr);
+    ASSERT_EQ(std::fwrite(file.data(), 1, file.size(), out), file.size());
+    std::fclose(out);
+
+    FILE* in = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(in, nullptr);
+    RomByteSource source;
+    ASSERT_TRUE(romStreamSource(in, source));
+    HeaderReport r;
+    EXPECT_TRUE(reportRomHeader(source, r));
+    std::fclose(in);
+    std::remove(path.c_str());
+    EXPECT_EQ(r.place, Hi);
+    EXPECT_TRUE(r.copierHeader);
+    EXPECT_EQ(r.computedChecksum, referenceSum(file, Copier));
+    EXPECT_TRUE(r.checksumOk);
 }
 
 } // namespace
