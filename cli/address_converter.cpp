@@ -1,13 +1,15 @@
 // One address through convertSnesAddress / convertPcAddress and its result written into the
-// output buffer: the address text is read as the window's field reads it (its first 18
-// bytes, hexadecimal digits only, the first six used) and the result line shows what the
-// window's two labels and the other field would show. Touches the converter record and
-// its output buffer.
+// output buffer: the address text is read in its strict forms, or as the window's field
+// reads it (its first 18 bytes, hexadecimal digits only, the first six used), and the
+// result line shows what the window's two labels and the other field would show. Touches
+// the converter record, its output buffer and standard error.
 #include "cli/address_converter.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "cli/rom_type_names.h"
+#include "cli/usage.h"
 
 constexpr size_t RecordTailSize = 512; // a result line, past the JSON echo of its input
 
@@ -96,9 +98,10 @@ static void writePlainResult(OutputBuffer& out, const ConvertSettings& settings,
     outputCommit(out, p);
 }
 
-// The keys after "input". The captions are the engine's literals, plain ASCII that needs
-// no escape.
-static void writeJsonTail(OutputBuffer& out, const ConvertSettings& settings, const Conversion& c) {
+// The keys after "input" as earlier versions wrote them: every number given. The captions
+// are the engine's literals, plain ASCII that needs no escape.
+static void writeAsTypedJsonTail(OutputBuffer& out, const ConvertSettings& settings,
+                                 const Conversion& c) {
     char* p = outputSpace(out, RecordTailSize);
     const bool fromSnes = settings.from == SnesSide;
     p = putText(p, fromSnes ? ",\"from\":\"snes\",\"type\":\"" : ",\"from\":\"pc\",\"type\":\"");
@@ -118,43 +121,122 @@ static void writeJsonTail(OutputBuffer& out, const ConvertSettings& settings, co
     outputCommit(out, p);
 }
 
+static const char* const RegionNames[] = {
+    "rom", "wram", "sram", "register", "reserved", "vram", "invalid",
+};
+static_assert(sizeof RegionNames / sizeof RegionNames[0] == RegionInvalid + 1,
+              "a name for every region");
+
+static char* putNumberOrNull(char* p, bool hasValue, uint32_t value) {
+    if (!hasValue)
+        return putText(p, "null");
+    return putDecimal(p, value);
+}
+
+// The keys after "input": a side without a value has null for its number, and the region
+// names what the SNES-side address is.
+static void writeJsonTail(OutputBuffer& out, const ConvertSettings& settings, const Conversion& c) {
+    char* p = outputSpace(out, RecordTailSize);
+    const bool fromSnes = settings.from == SnesSide;
+    p = putText(p, fromSnes ? ",\"from\":\"snes\",\"type\":\"" : ",\"from\":\"pc\",\"type\":\"");
+    p = putText(p, romTypeName(settings.romType));
+    p = putText(p, settings.includeCopierHeader ? "\",\"header\":true,\"snes\":"
+                                                : "\",\"header\":false,\"snes\":");
+    p = putNumberOrNull(p, c.snesHasValue, c.snesAddress);
+    p = putText(p, ",\"pc\":");
+    p = putNumberOrNull(p, c.pcHasValue, c.pcAddress);
+    p = putText(p, ",\"value\":\"");
+    p = putValue(p, fromSnes ? c.pcAddress : c.snesAddress, settings.formatResults);
+    p = putText(p, "\",\"snesCaption\":\"");
+    p = putText(p, c.snesCaption);
+    p = putText(p, "\",\"pcCaption\":\"");
+    p = putText(p, c.pcCaption);
+    p = putText(p, "\",\"region\":\"");
+    p = putText(p, RegionNames[c.region]);
+    p = putText(p, "\"}\n");
+    outputCommit(out, p);
+}
+
 static void beginJsonRecord(AddressConverter& converter) {
     outputBytes(*converter.out, "{\"input\":", 9);
     beginJsonString(*converter.out, converter.inputWriter);
+    converter.echoing = true;
 }
 
-// Converts the address whose start is held (all of it unless echoing) and ends its record.
-static void finishAddress(AddressConverter& converter, const char* start, size_t count) {
+// The JSON record's input: the text, unless it is being echoed as it comes.
+static void endJsonInput(AddressConverter& converter, const char* bytes, size_t count) {
+    if (!converter.echoing) {
+        beginJsonRecord(converter);
+        writeJsonBytes(*converter.out, converter.inputWriter, bytes, count);
+    }
+    endJsonString(*converter.out, converter.inputWriter);
+    converter.echoing = false;
+}
+
+static void writeResult(AddressConverter& converter, const char* bytes, size_t count,
+                        uint32_t value) {
     OutputBuffer& out = *converter.out;
     const ConvertSettings& settings = converter.settings;
     Conversion c;
-    if (!convert(settings, fieldValue(start, count), c))
-        return; // a type without a mapping: no result (not reachable from the type table)
+    if (!convert(settings, value, c))
+        return; // a type without a mapping: no result (the type table names none)
     if (!settings.json) {
         writePlainResult(out, settings, c);
         return;
     }
-    if (!converter.echoing) {
-        beginJsonRecord(converter);
-        writeJsonBytes(out, converter.inputWriter, start, count);
-    }
-    endJsonString(out, converter.inputWriter);
-    converter.echoing = false;
-    writeJsonTail(out, settings, c);
+    endJsonInput(converter, bytes, count);
+    if (settings.asTyped)
+        writeAsTypedJsonTail(out, settings, c);
+    else
+        writeJsonTail(out, settings, c);
 }
 
-void convertAddress(AddressConverter& converter, const char* bytes, size_t count) {
+// No strict form: an error record in the result's place, or a line on standard error
+// (after the results before it, so a terminal shows them in order). A text shown only in
+// part (its start was held) ends in "...".
+static void reject(AddressConverter& converter, const char* bytes, size_t count,
+                   uint64_t lineNumber, bool partial) {
+    converter.rejected++;
+    OutputBuffer& out = *converter.out;
+    if (converter.settings.json) {
+        endJsonInput(converter, bytes, count);
+        outputText(out, ",\"error\":\"not an address\"}\n");
+        return;
+    }
+    flushOutput(out);
+    const int shown = static_cast<int>(count);
+    const char* more = partial ? "..." : "";
+    if (lineNumber == 0)
+        fprintf(stderr, "%s: not an address: '%.*s%s'\n", CliName, shown, bytes, more);
+    else
+        fprintf(stderr, "%s: line %llu: not an address: '%.*s%s'\n", CliName,
+                static_cast<unsigned long long>(lineNumber), shown, bytes, more);
+}
+
+void convertAddress(AddressConverter& converter, const char* bytes, size_t count,
+                    uint64_t lineNumber) {
     converter.echoing = false;
-    finishAddress(converter, bytes, count);
+    uint32_t value = 0;
+    if (converter.settings.asTyped) {
+        writeResult(converter, bytes, count, fieldValue(bytes, count));
+        return;
+    }
+    switch (readStrictAddress(bytes, count, lineNumber != 0, value)) {
+    case ReadAddress: writeResult(converter, bytes, count, value); return;
+    case ReadSkipped: return;
+    case ReadRejected: reject(converter, bytes, count, lineNumber, false); return;
+    }
 }
 
 void convertAddressText(AddressConverter& converter, const char* text) {
-    convertAddress(converter, text, strlen(text));
+    convertAddress(converter, text, strlen(text), 0);
 }
 
-void beginAddress(AddressConverter& converter) {
+void beginAddress(AddressConverter& converter, uint64_t lineNumber) {
     converter.heldLength = 0;
+    converter.overflowed = false;
     converter.echoing = false;
+    converter.lineNumber = lineNumber;
 }
 
 void addAddressBytes(AddressConverter& converter, const char* bytes, size_t count) {
@@ -162,17 +244,51 @@ void addAddressBytes(AddressConverter& converter, const char* bytes, size_t coun
     const size_t kept = count < room ? count : room;
     memcpy(converter.held + converter.heldLength, bytes, kept);
     converter.heldLength += kept;
-    if (kept == count || !converter.settings.json)
+    if (kept == count)
         return;
-    // Too long to hold: the record begins now and the rest is echoed as it comes.
+    // Too long to hold: the scan reads it as it comes, and a JSON record begins now.
+    const bool strict = !converter.settings.asTyped;
+    if (!converter.overflowed) {
+        converter.overflowed = true;
+        if (strict) {
+            startStrictScan(converter.scan);
+            scanStrictBytes(converter.scan, converter.held, converter.heldLength);
+        }
+    }
+    if (strict)
+        scanStrictBytes(converter.scan, bytes + kept, count - kept);
+    if (!converter.settings.json)
+        return;
+    // A comment line is skipped, so it needs no record. (A line blank beyond the held
+    // start has begun one, and ends as no address.)
+    if (strict && !converter.echoing && strictScanIsComment(converter.scan))
+        return;
     if (!converter.echoing) {
         beginJsonRecord(converter);
         writeJsonBytes(*converter.out, converter.inputWriter, converter.held, converter.heldLength);
-        converter.echoing = true;
     }
     writeJsonBytes(*converter.out, converter.inputWriter, bytes + kept, count - kept);
 }
 
 void endAddress(AddressConverter& converter) {
-    finishAddress(converter, converter.held, converter.heldLength);
+    if (!converter.overflowed) {
+        convertAddress(converter, converter.held, converter.heldLength, converter.lineNumber);
+        return;
+    }
+    converter.overflowed = false;
+    const char* held = converter.held;
+    const size_t heldLength = converter.heldLength;
+    uint32_t value = 0;
+    if (converter.settings.asTyped) {
+        writeResult(converter, held, heldLength, fieldValue(held, heldLength));
+        return;
+    }
+    switch (finishStrictScan(converter.scan, true, value)) {
+    case ReadAddress: writeResult(converter, held, heldLength, value); return;
+    case ReadSkipped:
+        if (converter.echoing)
+            reject(converter, held, heldLength, converter.lineNumber, true);
+        return;
+    case ReadRejected: reject(converter, held, heldLength, converter.lineNumber, true); return;
+    }
 }

@@ -1,12 +1,16 @@
 // One address through the direct conversion core and its result line, plain or JSON,
-// written straight into the output buffer. An address may arrive whole (an argument, a
-// line inside one read) or in pieces (a line split between reads, or a long one); the
-// start of it is held, and a JSON record echoes the whole text, however long.
+// written straight into the output buffer. By default the address must have one of the
+// strict forms (cli/address_forms.h); one that has none is reported and counted, and the
+// other addresses still convert. With asTyped it reads as the window's field does, and
+// the result lines are those of earlier versions exactly. An address may arrive whole (an
+// argument, a line inside one read) or in pieces (a line split between reads, or a long
+// one); its start is held, and a JSON record echoes the whole text, however long.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 
+#include "cli/address_forms.h"
 #include "cli/json_text.h"
 #include "cli/output_buffer.h"
 #include "engine/engine.h"
@@ -17,6 +21,7 @@ struct ConvertSettings {
     bool includeCopierHeader = true;
     bool formatResults = true;
     bool json = false;
+    bool asTyped = false;
 };
 
 constexpr size_t HeldAddressSize = 4096; // the start of an address kept while it arrives
@@ -26,18 +31,24 @@ struct AddressConverter {
     OutputBuffer* out = nullptr;
     char held[HeldAddressSize] = {};
     size_t heldLength = 0;
-    bool echoing = false; // longer than held: its JSON record has begun
+    bool overflowed = false; // longer than held: read by the scan
+    bool echoing = false;    // its JSON record has begun
+    uint64_t lineNumber = 0; // of the address in pieces; 0 for an argument
+    StrictScan scan = {};
     JsonStringWriter inputWriter = {};
+    uint64_t rejected = 0; // addresses that had no strict form
 };
 
 void startAddressConverter(AddressConverter& converter, const ConvertSettings& settings,
                            OutputBuffer& out);
 
-// A whole address: converts it and writes the result line.
-void convertAddress(AddressConverter& converter, const char* bytes, size_t count);
-void convertAddressText(AddressConverter& converter, const char* text); // NUL-terminated
+// A whole address: converts it and writes the result line, or reports it. lineNumber
+// counts the lines of standard input from 1; 0 marks an argument.
+void convertAddress(AddressConverter& converter, const char* bytes, size_t count,
+                    uint64_t lineNumber);
+void convertAddressText(AddressConverter& converter, const char* text); // an argument
 
 // An address in pieces: begin, the bytes as they come, end (converts and writes).
-void beginAddress(AddressConverter& converter);
+void beginAddress(AddressConverter& converter, uint64_t lineNumber);
 void addAddressBytes(AddressConverter& converter, const char* bytes, size_t count);
 void endAddress(AddressConverter& converter);

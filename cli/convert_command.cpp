@@ -13,14 +13,21 @@ static const char StdinAddress[] = "-";
 constexpr int StdinDescriptor = 0;
 
 static const char ConvertDetails[] =
-    "Each ADDRESS is read as the window's field reads it: only the first 18\n"
-    "characters and only hexadecimal digits count, the first six of them.\n"
-    "\"-\" reads one address per line from standard input.\n"
+    "ADDRESS, case aside and with blanks around it: HHHHHH (1 to 6 hexadecimal\n"
+    "digits), $HHHHHH, 0xHHHHHH, BB:OOOO or $BB:OOOO (bank 1 or 2 digits, offset 4).\n"
+    "Anything else is reported (\"not an address\") and gives exit status 1; the\n"
+    "other addresses still convert. \"-\" reads one address per line from standard\n"
+    "input, skipping empty lines and lines that begin with # or ;.\n"
+    "--as-typed reads every argument and line as the window's field does: only\n"
+    "the first 18 characters and only hexadecimal digits count, the first six of\n"
+    "them; nothing is rejected or skipped, and JSON keeps its earlier keys.\n"
     "\n"
     "Examples:\n"
     "  zorvane-cli snes2pc 80:8000\n"
     "  zorvane-cli pc2snes -t hirom --no-header 10000\n"
     "  zorvane-cli snes2pc --json - < addresses.txt\n";
+
+constexpr int AsTypedOption = 0;
 
 static int runConvert(const Invocation& call, EditedSide from) {
     if (call.operandCount == 0)
@@ -31,6 +38,7 @@ static int runConvert(const Invocation& call, EditedSide from) {
     settings.includeCopierHeader = call.settings.includeCopierHeader;
     settings.formatResults = call.settings.formatResults;
     settings.json = call.settings.json;
+    settings.asTyped = ownOptionGiven(call, AsTypedOption);
 
     static OutputBuffer out;
     static AddressConverter converter;
@@ -51,7 +59,7 @@ static int runConvert(const Invocation& call, EditedSide from) {
     }
     if (!flushOutput(out))
         return ioError("cannot write the results");
-    return ExitSuccess;
+    return converter.rejected == 0 ? ExitSuccess : ExitFailure;
 }
 
 static int runSnesToPc(const Invocation& call) {
@@ -67,7 +75,7 @@ const Subcommand snesToPcSubcommand = {
     "ADDRESS...",
     "SNES addresses to PC file / savestate offsets",
     CommonType | CommonHeader | CommonRaw | CommonJson,
-    {},
+    {{"as-typed", 0, nullptr, "read addresses as the window's field does"}},
     ConvertDetails,
     runSnesToPc,
 };
@@ -77,7 +85,7 @@ const Subcommand pcToSnesSubcommand = {
     "ADDRESS...",
     "PC file / savestate offsets to SNES addresses",
     CommonType | CommonHeader | CommonRaw | CommonJson,
-    {},
+    {{"as-typed", 0, nullptr, "read addresses as the window's field does"}},
     ConvertDetails,
     runPcToSnes,
 };

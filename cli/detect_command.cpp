@@ -1,12 +1,15 @@
-// The detect subcommand: the mapping type and copier header of one image file, decided by
-// the same detection core as the window's auto-detect. Reads the file (never writes it)
-// and writes standard output and error.
+// The detect subcommand: the mapping type and copier header of each image file, decided
+// by the same detection core as the window's auto-detect; "-" reads the image from
+// standard input. Reads the files (never writes them), writes standard output and error.
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
-#include "cli/rom_type_names.h"
 #include "cli/json_text.h"
 #include "cli/output_buffer.h"
+#include "cli/platform_io.h"
+#include "cli/rom_type_names.h"
 #include "cli/subcommands.h"
 #include "cli/usage.h"
 #include "rom/rom_detect.h"
@@ -14,6 +17,14 @@
 
 static const char CannotOpenText[] = "Could not access ROM!";
 static const char UnknownFormatText[] = "Cannot determine ROM memory map type.";
+static const char NotRegularReason[] = "not a regular file";
+static const char NoHeaderReason[] = "no internal header found";
+static const char TooLargeReason[] = "standard input holds more than 128 MiB";
+
+static const char StdinFile[] = "-";
+constexpr int StdinDescriptor = 0;
+constexpr size_t StdinImageLimit = 128u * 1024 * 1024; // past a 64 Mbit image many times over
+constexpr size_t StdinFirstBlock = 1024 * 1024;
 
 struct NoticeText {
     const char* name; // the JSON value
@@ -33,21 +44,76 @@ static const NoticeText Notices[] = {
 
 enum DetectResult { Detected, CannotOpen, UnknownFormat };
 
-// Opens, inspects and closes the file. A stream without a regular file's status (a
-// directory) counts as a file that did not open.
-static DetectResult detectFile(const char* path, RomDetection& outcome) {
-    outcome = RomDetection{};
-    FILE* stream = fopen(path, "rb");
-    if (stream == nullptr) {
-        return CannotOpen;
+struct FileOutcome {
+    DetectResult result;
+    RomDetection detection;
+    const char* reason; // why it failed, or null
+};
+
+static void detectSource(const RomByteSource& source, FileOutcome& outcome) {
+    const bool found = detectRomOutcome(source, outcome.detection);
+    outcome.result = found ? Detected : UnknownFormat;
+    outcome.reason = found ? nullptr : NoHeaderReason;
+}
+
+static void cannotOpen(FileOutcome& outcome, const char* reason) {
+    outcome.result = CannotOpen;
+    outcome.reason = reason;
+}
+
+// Opens, inspects and closes the file.
+static void detectFile(const char* path, FileOutcome& outcome) {
+    FILE* stream = nullptr;
+    int error = 0;
+    switch (openRegularFile(path, &stream, &error)) {
+    case Opened: break;
+    case OpenFailed: cannotOpen(outcome, strerror(error)); return;
+    case NotRegularFile: cannotOpen(outcome, NotRegularReason); return;
     }
     RomByteSource source;
-    DetectResult result = CannotOpen;
-    if (romStreamSource(stream, source)) {
-        result = detectRomOutcome(source, outcome) ? Detected : UnknownFormat;
-    }
+    if (romStreamSource(stream, source))
+        detectSource(source, outcome);
+    else
+        cannotOpen(outcome, NotRegularReason);
     fclose(stream);
-    return result;
+}
+
+// The image from standard input, held whole (the detection reads it at any place), up to
+// StdinImageLimit.
+static void detectStandardInput(FileOutcome& outcome) {
+    static char* image = nullptr;
+    static size_t capacity = 0;
+    size_t length = 0;
+    for (;;) {
+        if (length == capacity) {
+            // One byte past the limit tells a full image from a larger one.
+            size_t grown = capacity == 0 ? StdinFirstBlock : capacity * 2;
+            if (grown > StdinImageLimit + 1)
+                grown = StdinImageLimit + 1;
+            char* larger = static_cast<char*>(realloc(image, grown));
+            if (larger == nullptr) {
+                cannotOpen(outcome, strerror(ENOMEM));
+                return;
+            }
+            image = larger;
+            capacity = grown;
+        }
+        const long count = readInput(StdinDescriptor, image + length, capacity - length);
+        if (count < 0) {
+            cannotOpen(outcome, strerror(errno));
+            return;
+        }
+        if (count == 0)
+            break;
+        length += static_cast<size_t>(count);
+        if (length > StdinImageLimit) {
+            cannotOpen(outcome, TooLargeReason);
+            return;
+        }
+    }
+    RomMemoryImage memory = {reinterpret_cast<const uint8_t*>(image), length};
+    RomByteSource source = {length, readRomMemoryImage, &memory};
+    detectSource(source, outcome);
 }
 
 static void writeJsonOrNull(OutputBuffer& out, const char* text) {
@@ -58,29 +124,35 @@ static void writeJsonOrNull(OutputBuffer& out, const char* text) {
     }
 }
 
-static void writeJsonRecord(OutputBuffer& out, const char* path, DetectResult result,
-                            const RomDetection& outcome) {
-    const bool detected = result == Detected;
+static const char* errorText(DetectResult result) {
+    return result == CannotOpen      ? CannotOpenText
+           : result == UnknownFormat ? UnknownFormatText
+                                     : nullptr;
+}
+
+static void writeJsonRecord(OutputBuffer& out, const char* path, const FileOutcome& outcome) {
+    const bool detected = outcome.result == Detected;
     outputText(out, "{\"file\":");
     writeJsonString(out, path);
     // Nothing is known of a file that did not open: its header counts as absent.
-    outputText(out, outcome.copierHeader && result != CannotOpen ? ",\"header\":true"
-                                                                 : ",\"header\":false");
+    outputText(out, outcome.detection.copierHeader && outcome.result != CannotOpen
+                        ? ",\"header\":true"
+                        : ",\"header\":false");
     outputText(out, ",\"type\":");
-    writeJsonOrNull(out, detected ? romTypeName(outcome.romType) : nullptr);
+    writeJsonOrNull(out, detected ? romTypeName(outcome.detection.romType) : nullptr);
     outputText(out, ",\"notice\":");
-    writeJsonOrNull(out, detected ? Notices[outcome.notice].name : nullptr);
+    writeJsonOrNull(out, detected ? Notices[outcome.detection.notice].name : nullptr);
     outputText(out, ",\"error\":");
-    writeJsonOrNull(out, result == CannotOpen      ? CannotOpenText
-                         : result == UnknownFormat ? UnknownFormatText
-                                                   : nullptr);
+    writeJsonOrNull(out, errorText(outcome.result));
+    outputText(out, ",\"reason\":");
+    writeJsonOrNull(out, outcome.reason);
     outputText(out, "}\n");
 }
 
-static void writePlainResult(OutputBuffer& out, const RomDetection& outcome) {
-    outputText(out, romTypeName(outcome.romType));
-    outputText(out, outcome.copierHeader ? " header\n" : " no-header\n");
-    const NoticeText& notice = Notices[outcome.notice];
+static void writePlainResult(OutputBuffer& out, const RomDetection& detection) {
+    outputText(out, romTypeName(detection.romType));
+    outputText(out, detection.copierHeader ? " header\n" : " no-header\n");
+    const NoticeText& notice = Notices[detection.notice];
     if (notice.caption != nullptr) {
         outputText(out, notice.caption);
         outputChar(out, ' ');
@@ -93,40 +165,52 @@ static int runDetect(const Invocation& call) {
     if (call.operandCount == 0) {
         return usageError(call, "missing FILE");
     }
-    if (call.operandCount > 1) {
-        return usageError(call, "more than one FILE at", call.operands[1]);
-    }
-    const char* path = call.operands[0];
     const bool json = call.settings.json;
-
-    RomDetection outcome;
-    const DetectResult result = detectFile(path, outcome);
-
     static OutputBuffer out;
     startOutput(out, stdout);
-    if (json) {
-        writeJsonRecord(out, path, result, outcome);
-    } else if (result == Detected) {
-        writePlainResult(out, outcome);
+    bool allDetected = true;
+    for (int i = 0; i < call.operandCount && !out.failed; i++) {
+        const char* path = call.operands[i];
+        FileOutcome outcome = {};
+        if (strcmp(path, StdinFile) == 0) {
+            detectStandardInput(outcome);
+        } else {
+            detectFile(path, outcome);
+        }
+        if (outcome.result != Detected) {
+            allDetected = false;
+        }
+        if (json) {
+            writeJsonRecord(out, path, outcome);
+        } else if (outcome.result == Detected) {
+            writePlainResult(out, outcome.detection);
+        } else {
+            // After the results before it, so a terminal shows them in order.
+            flushOutput(out);
+            fprintf(stderr, "%s: %s: %s (%s)\n", CliName, path, errorText(outcome.result),
+                    outcome.reason);
+        }
     }
     if (!flushOutput(out)) {
-        return ioError("cannot write the result");
+        return ioError("cannot write the results");
     }
-    if (result == Detected) {
-        return ExitSuccess;
-    }
-    if (!json) {
-        fprintf(stderr, "%s: %s: %s\n", CliName, path,
-                result == CannotOpen ? CannotOpenText : UnknownFormatText);
-    }
-    return ExitFailure;
+    return allDetected ? ExitSuccess : ExitFailure;
 }
 
 static const char DetectDetails[] =
-    "Prints the mapping type and whether FILE carries a 512-byte copier header,\n"
-    "as the window's Auto-Detect decides them: \"TYPE header\" or \"TYPE no-header\".\n";
+    "Prints, for each FILE in order, the mapping type and whether it carries a\n"
+    "512-byte copier header, as the window's Auto-Detect decides them: \"TYPE header\"\n"
+    "or \"TYPE no-header\", and for SA-1 and S-DD1 games a line with a notice. \"-\"\n"
+    "reads the image from standard input (at most 128 MiB). A file that cannot be\n"
+    "read or has no internal header is reported with the reason, and the exit\n"
+    "status is 1.\n"
+    "\n"
+    "Examples:\n"
+    "  zorvane-cli detect game.sfc\n"
+    "  zorvane-cli detect --json *.smc\n"
+    "  unzip -p game.zip game.sfc | zorvane-cli detect -\n";
 
 const Subcommand detectSubcommand = {
-    "detect",      "FILE",    "Mapping type and copier header of an image", CommonJson, {},
+    "detect",      "FILE...", "Mapping type and copier header of images", CommonJson, {},
     DetectDetails, runDetect,
 };

@@ -55,12 +55,12 @@ void feedLines(AddressConverter& converter, LineSplitter& splitter, const char* 
         const char* lineFeed = static_cast<const char*>(memchr(p, '\n', end - p));
         splitter.lineNumber++;
         if (lineFeed == nullptr) {
-            beginAddress(converter);
+            beginAddress(converter, splitter.lineNumber);
             splitter.inLine = true;
             carryRest(converter, splitter, p, end - p);
             return;
         }
-        convertAddress(converter, p, lineLength(p, lineFeed));
+        convertAddress(converter, p, lineLength(p, lineFeed), splitter.lineNumber);
         p = lineFeed + 1;
     }
 }

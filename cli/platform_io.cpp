@@ -1,10 +1,13 @@
-// Standard-stream set-up and raw reads, for POSIX systems and Windows. Touches only the
-// process's standard streams.
+// Standard-stream set-up, raw reads and the opening of image files, for POSIX systems and
+// Windows. Touches only the process's standard streams and the files it opens.
 #include "cli/platform_io.h"
 
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+
+#include <sys/stat.h>
+#include <sys/types.h>
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -19,7 +22,25 @@ long readInput(int fd, char* buffer, size_t size) {
     const unsigned int wanted = size < INT_MAX ? static_cast<unsigned int>(size) : INT_MAX;
     return _read(fd, buffer, wanted);
 }
+
+// Windows has no FIFOs to wait on; its devices (CON, NUL, COM1) report no regular status.
+OpenResult openRegularFile(const char* path, FILE** stream, int* error) {
+    struct _stat64 status;
+    if (_stat64(path, &status) != 0) {
+        *error = errno;
+        return OpenFailed;
+    }
+    if ((status.st_mode & _S_IFMT) != _S_IFREG)
+        return NotRegularFile;
+    *stream = fopen(path, "rb");
+    if (*stream == nullptr) {
+        *error = errno;
+        return OpenFailed;
+    }
+    return Opened;
+}
 #else
+#include <fcntl.h>
 #include <unistd.h>
 
 void prepareStandardStreams() {}
@@ -30,5 +51,35 @@ long readInput(int fd, char* buffer, size_t size) {
         if (count >= 0 || errno != EINTR)
             return static_cast<long>(count);
     }
+}
+
+// Opened without waiting (a FIFO with no writer would block open() itself), then judged by
+// what the descriptor is, so nothing can be swapped in between.
+OpenResult openRegularFile(const char* path, FILE** stream, int* error) {
+    const int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+        *error = errno;
+        return OpenFailed;
+    }
+    struct stat status;
+    if (fstat(fd, &status) != 0) {
+        *error = errno;
+        close(fd);
+        return OpenFailed;
+    }
+    if (!S_ISREG(status.st_mode)) {
+        close(fd);
+        return NotRegularFile;
+    }
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags >= 0)
+        fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    *stream = fdopen(fd, "rb");
+    if (*stream == nullptr) {
+        *error = errno;
+        close(fd);
+        return OpenFailed;
+    }
+    return Opened;
 }
 #endif

@@ -1,10 +1,16 @@
-// zorvane-cli's core without a process: JSON strings, the splitting of standard input into
-// lines, the result lines and their streaming order. Output is read from the buffer.
+// zorvane-cli's core without a process: JSON strings, the strict address forms, the
+// splitting of standard input into lines, the result lines and their streaming order, and
+// --as-typed against the window's own conversion path. Output is read from the buffer.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <algorithm>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "cli/address_converter.h"
+#include "cli/address_forms.h"
 #include "cli/json_text.h"
 #include "cli/line_input.h"
 #include "cli/output_buffer.h"
@@ -53,12 +59,82 @@ TEST(JsonString, CharacterSplitBetweenPieces) {
     EXPECT_EQ(taken(out), "\"\xE2\x82\xAC\"");
 }
 
+struct FormCase {
+    std::string text;
+    AddressReading asLine;
+    uint32_t value;
+};
+
+// Strict forms, read whole and in pieces of every size; arguments are never skipped.
+TEST(StrictForms, AcceptedRejectedAndSkipped) {
+    const FormCase cases[] = {
+        {"0", ReadAddress, 0},
+        {"808000", ReadAddress, 0x808000},
+        {"fFfFfF", ReadAddress, 0xFFFFFF},
+        {"$80", ReadAddress, 0x80},
+        {"0x808000", ReadAddress, 0x808000},
+        {"0X7e", ReadAddress, 0x7E},
+        {"80:8000", ReadAddress, 0x808000},
+        {"$7e:0100", ReadAddress, 0x7E0100},
+        {"0:2100", ReadAddress, 0x2100},
+        {" \t$C0:FFFF\t ", ReadAddress, 0xC0FFFF},
+        {"1234567", ReadRejected, 0}, // seven digits
+        {"1234567890", ReadRejected, 0},
+        {"0x1234567", ReadRejected, 0},
+        {"zzzz", ReadRejected, 0},
+        {"0x", ReadRejected, 0},
+        {"$", ReadRejected, 0},
+        {"0x$80", ReadRejected, 0},
+        {"$0x80", ReadRejected, 0},
+        {"80:800", ReadRejected, 0}, // the offset has exactly four digits
+        {"80:80000", ReadRejected, 0},
+        {"800:8000", ReadRejected, 0},
+        {":8000", ReadRejected, 0},
+        {"0x80:8000", ReadRejected, 0},
+        {"80:8000:", ReadRejected, 0},
+        {"80 8000", ReadRejected, 0},
+        {"808000h", ReadRejected, 0},
+        {"-808000", ReadRejected, 0},
+        {"80\r", ReadRejected, 0}, // a lone CR is no blank
+        {std::string("8\0", 2), ReadRejected, 0},
+        {"", ReadSkipped, 0},
+        {" \t ", ReadSkipped, 0},
+        {"# 808000", ReadSkipped, 0},
+        {"  ;808000", ReadSkipped, 0},
+        {"808000 # note", ReadRejected, 0}, // a comment fills the line or nothing
+    };
+    for (const FormCase& c : cases) {
+        const std::string& bytes = c.text;
+        SCOPED_TRACE(bytes);
+        uint32_t value = 0xDEADu;
+        ASSERT_EQ(readStrictAddress(bytes.data(), bytes.size(), true, value), c.asLine);
+        if (c.asLine == ReadAddress) {
+            EXPECT_EQ(value, c.value);
+        }
+        const AddressReading asArgument = c.asLine == ReadSkipped ? ReadRejected : c.asLine;
+        EXPECT_EQ(readStrictAddress(bytes.data(), bytes.size(), false, value), asArgument);
+        for (size_t piece = 1; piece <= bytes.size() + 1; piece++) {
+            StrictScan scan;
+            startStrictScan(scan);
+            for (size_t at = 0; at < bytes.size(); at += piece)
+                scanStrictBytes(scan, bytes.data() + at, std::min(piece, bytes.size() - at));
+            uint32_t scanned = 0xDEADu;
+            EXPECT_EQ(finishStrictScan(scan, true, scanned), c.asLine) << "pieces of " << piece;
+            EXPECT_EQ(finishStrictScan(scan, false, scanned), asArgument);
+            if (c.asLine == ReadAddress) {
+                EXPECT_EQ(scanned, c.value);
+            }
+        }
+    }
+}
+
 class ConverterOutput : public ::testing::Test {
   protected:
-    void start(EditedSide from, bool json = false) {
+    void start(EditedSide from, bool json = false, bool asTyped = true) {
         ConvertSettings settings;
         settings.from = from;
         settings.json = json;
+        settings.asTyped = asTyped;
         startAddressConverter(converter, settings, out);
         splitter = LineSplitter();
     }
@@ -124,4 +200,165 @@ TEST_F(ConverterOutput, LongLineKeepsItsStartForTheField) {
     // The field holds 18 bytes: digits from the 19th on do not count.
     feed(std::string(15, ' ') + "12345\n");
     EXPECT_EQ(taken(out), "PC Invalid $00:0123 -> SNES N/A $00:0000\n");
+}
+
+TEST_F(ConverterOutput, StrictLinesLongerThanTheHeldStart) {
+    const std::string blanks(3 * HeldAddressSize, ' ');
+    const std::string junk = "80:8000" + blanks + "x";
+    start(SnesSide, true, false);
+    for (const std::string& line : {blanks + "$80:8000" + blanks, "#" + blanks, junk}) {
+        for (size_t at = 0; at < line.size(); at += 1000)
+            feed(line.substr(at, 1000));
+        feed("\n");
+    }
+    EXPECT_EQ(converter.rejected, 1u);
+    const std::string got = taken(out);
+    const std::string first =
+        "{\"input\":\"" + blanks + "$80:8000" + blanks +
+        "\",\"from\":\"snes\",\"type\":\"lorom\",\"header\":true,\"snes\":8421376,\"pc\":512,"
+        "\"value\":\"$00:0200\",\"snesCaption\":\"SNES LoROM\",\"pcCaption\":\"PC File "
+        "Address\",\"region\":\"rom\"}\n";
+    EXPECT_EQ(got, first + "{\"input\":\"" + junk + "\",\"error\":\"not an address\"}\n");
+}
+
+// The window's path for one address, as zorvane-cli took it before it called the core:
+// the text typed into a view's field, the forced conversion with its re-entry, and the
+// result line made from the labels and the other field.
+class WindowPathView final : public ConverterView {
+  public:
+    explicit WindowPathView(ConverterState& state) : state_(state) {}
+    std::string field[2];
+    std::string label[2];
+    void fieldText(EditedSide side, char* dest) override {
+        const std::string& text = field[side];
+        const size_t length = std::min(strlen(text.c_str()), size_t(FieldReadSize - 1));
+        memcpy(dest, text.data(), length);
+        dest[length] = '\0';
+    }
+    void setFieldText(EditedSide side, const char* text) override {
+        field[side] = text;
+        if (side == SnesSide)
+            convertFromSnes(state_, *this);
+        else
+            convertFromPc(state_, *this);
+    }
+    void setLabelText(EditedSide side, const char* text) override { label[side] = text; }
+    void showArrow(EditedSide) override {}
+
+  private:
+    ConverterState& state_;
+};
+
+static std::string jsonText(const std::string& bytes) {
+    static OutputBuffer buffer;
+    JsonStringWriter writer;
+    beginJsonString(buffer, writer);
+    writeJsonBytes(buffer, writer, bytes.data(), bytes.size());
+    endJsonString(buffer, writer);
+    return taken(buffer);
+}
+
+static std::string captionOf(const std::string& label) {
+    return label.substr(0, label.find("\r\n"));
+}
+
+static std::string labelLine(const std::string& label) {
+    const size_t lineBreak = label.find("\r\n");
+    return label.substr(0, lineBreak) + " " + label.substr(lineBreak + 2);
+}
+
+static const char* const TypeNames[] = {"lorom",   "lorom-upper", "hirom",     "exlorom",
+                                        "exhirom", "zsnes-ram",   "zsnes-vram"};
+
+static std::string windowPathLine(const ConvertSettings& settings, const std::string& text) {
+    static ConverterState state;
+    static WindowPathView view(state);
+    state.romType = settings.romType;
+    state.includeCopierHeader = settings.includeCopierHeader;
+    state.formatResults = settings.formatResults;
+    const EditedSide from = settings.from;
+    const EditedSide to = from == SnesSide ? PcSide : SnesSide;
+    view.field[from] = text.substr(0, DisplayTextSize - 1);
+    if (from == SnesSide) {
+        state.snesAddress = ForceConversion;
+        convertFromSnes(state, view);
+    } else {
+        state.pcAddress = ForceConversion;
+        convertFromPc(state, view);
+    }
+    if (!settings.json)
+        return labelLine(view.label[from]) + " -> " + labelLine(view.label[to]) + "\n";
+    return "{\"input\":" + jsonText(text) + ",\"from\":\"" + (from == SnesSide ? "snes" : "pc") +
+           "\",\"type\":\"" + TypeNames[settings.romType] +
+           "\",\"header\":" + (settings.includeCopierHeader ? "true" : "false") +
+           ",\"snes\":" + std::to_string(state.snesAddress) +
+           ",\"pc\":" + std::to_string(state.pcAddress) + ",\"value\":" + jsonText(view.field[to]) +
+           ",\"snesCaption\":" + jsonText(captionOf(view.label[SnesSide])) +
+           ",\"pcCaption\":" + jsonText(captionOf(view.label[PcSide])) + "}\n";
+}
+
+// Lines as scripts and careless files hold them: addresses in every spelling, junk, blanks,
+// comments, NUL and UTF-8 bytes, lines past the 18 bytes a field reads and past the held
+// start, ending in LF or CR LF.
+static std::string sampleLines(std::mt19937& random, std::vector<std::string>& lines) {
+    static const char alphabet[] = "0123456789abcdefABCDEF$:xX #;\tzG\r\0\xC3\xA9";
+    std::string input;
+    for (int i = 0; i < 3000; i++) {
+        std::string line;
+        const uint32_t kind = random() % 10;
+        char text[32];
+        const uint32_t address = random() & 0xFFFFFF;
+        if (kind < 3) {
+            snprintf(text, sizeof text,
+                     kind == 0   ? "%06X"
+                     : kind == 1 ? "$%02X:%04X"
+                                 : "%X:%04X",
+                     kind == 0 ? address : address >> 16, address & 0xFFFF);
+            line = text;
+        } else {
+            const size_t length = kind == 9 ? random() % (2 * HeldAddressSize) : random() % 40;
+            for (size_t j = 0; j < length; j++)
+                line += alphabet[random() % (sizeof alphabet - 1)];
+        }
+        while (!line.empty() && line.back() == '\r')
+            line.pop_back(); // it would join the line end
+        lines.push_back(line);
+        input += line + (random() % 2 ? "\n" : "\r\n");
+    }
+    return input;
+}
+
+TEST_F(ConverterOutput, AsTypedGivesTheWindowPathsLinesForEverySetting) {
+    std::mt19937 random(8);
+    std::vector<std::string> lines;
+    const std::string input = sampleLines(random, lines);
+    for (EditedSide from : {SnesSide, PcSide}) {
+        for (uint32_t type = 0; type < RomTypeCount; type++) {
+            for (int flags = 0; flags < 8; flags++) {
+                ConvertSettings settings;
+                settings.from = from;
+                settings.romType = static_cast<RomType>(type);
+                settings.includeCopierHeader = flags & 1;
+                settings.formatResults = flags & 2;
+                settings.json = flags & 4;
+                settings.asTyped = true;
+                SCOPED_TRACE(testing::Message()
+                             << "from " << from << " type " << type << " flags " << flags);
+                std::string expected;
+                for (const std::string& line : lines)
+                    expected += windowPathLine(settings, line);
+                startAddressConverter(converter, settings, out);
+                splitter = LineSplitter();
+                const size_t piece = 1 + random() % 9000;
+                std::string got;
+                for (size_t at = 0; at < input.size(); at += piece) {
+                    feed(input.substr(at, piece));
+                    got += taken(out);
+                }
+                finishLines(converter, splitter);
+                got += taken(out);
+                ASSERT_EQ(got, expected);
+            }
+        }
+    }
 }

@@ -2,6 +2,7 @@
 // "-" mode with its line ends and streaming, and the shape of --json records.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -248,7 +249,7 @@ TEST(CliProgram, HelpOfEachSubcommandEveryWayItIsAskedFor) {
 
 TEST(CliProgram, AddressesAndStandardInputInOrderWithOptionsAnywhere) {
     const RunResult r =
-        run({"snes2pc", "C0:0000", "-", "--type", "hirom", "--no-header", "--", "-1"},
+        run({"snes2pc", "C0:0000", "-", "--type", "hirom", "--as-typed", "--no-header", "--", "-1"},
             "C0:1234\r\n\n40:0000");
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "SNES HiROM $C0:0000 -> PC File Address $00:0000\n"
@@ -261,7 +262,7 @@ TEST(CliProgram, AddressesAndStandardInputInOrderWithOptionsAnywhere) {
 
 TEST(CliProgram, JsonRecordsHaveTheKeysInOrder) {
     const RunResult r =
-        run({"pc2snes", "--json", "--raw", "-t", "exhirom", "7E8200", "\"\\\t\x01"});
+        run({"pc2snes", "--json", "--raw", "-t", "exhirom", "--as-typed", "7E8200", "\"\\\t\x01"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "{\"input\":\"7E8200\",\"from\":\"pc\",\"type\":\"exhirom\",\"header\":true,"
                      "\"snes\":4096000,\"pc\":8290816,\"value\":\"3E8000\","
@@ -269,6 +270,157 @@ TEST(CliProgram, JsonRecordsHaveTheKeysInOrder) {
                      "{\"input\":\"\\\"\\\\\\t\\u0001\",\"from\":\"pc\",\"type\":\"exhirom\","
                      "\"header\":true,\"snes\":0,\"pc\":0,\"value\":\"000000\","
                      "\"snesCaption\":\"SNES N/A\",\"pcCaption\":\"PC Invalid\"}\n");
+}
+
+TEST(CliProgram, StrictAddressesAreRejectedOneByOneAndTheOthersConvert) {
+    const RunResult plain = run({"snes2pc", "zzzz", "80:8000", "", "0x808000", "-", "1234567890"},
+                                "# pointers\n\n  \t\n7E:0100\r\n ; old\n80:800\n0x2100\n$7f:\n");
+    EXPECT_EQ(plain.status, 1);
+    EXPECT_EQ(plain.out, "SNES LoROM $80:8000 -> PC File Address $00:0200\n"
+                         "SNES LoROM $80:8000 -> PC File Address $00:0200\n"
+                         "SNES RAM $7E:0100 -> ZSNES ZST $00:0D13\n"
+                         "SNES INIDISP $00:2100 -> PC N/A $00:0000\n");
+    EXPECT_EQ(plain.err, "zorvane-cli: not an address: 'zzzz'\n"
+                         "zorvane-cli: not an address: ''\n"
+                         "zorvane-cli: line 6: not an address: '80:800'\n"
+                         "zorvane-cli: line 8: not an address: '$7f:'\n"
+                         "zorvane-cli: not an address: '1234567890'\n");
+
+    // JSON: an error record in the place of each rejected address, nothing for a skipped line.
+    const RunResult json = run({"pc2snes", "--json", "-", "200", "--", "-0"}, "#\nx\"y\n200\n");
+    EXPECT_EQ(json.status, 1);
+    const std::string converted =
+        "\"from\":\"pc\",\"type\":\"lorom\",\"header\":true,\"snes\":32768,\"pc\":512,"
+        "\"value\":\"$00:8000\",\"snesCaption\":\"SNES LoROM\",\"pcCaption\":\"PC File Address\","
+        "\"region\":\"rom\"}\n";
+    EXPECT_EQ(json.out, "{\"input\":\"x\\\"y\",\"error\":\"not an address\"}\n"
+                        "{\"input\":\"200\"," +
+                            converted + "{\"input\":\"200\"," + converted +
+                            "{\"input\":\"-0\",\"error\":\"not an address\"}\n");
+    EXPECT_EQ(json.err, "");
+
+    const RunResult valid = run({"snes2pc", "808000", "-"}, "# only a comment\n");
+    EXPECT_EQ(valid.status, 0);
+    EXPECT_EQ(valid.err, "");
+}
+
+TEST(CliProgram, JsonNumbersAreNullWhereASideHasNoValueAndTheRegionIsNamed) {
+    const struct {
+        std::vector<std::string> args;
+        const char* snes;
+        const char* pc;
+        const char* captions;
+        const char* region;
+    } cases[] = {
+        {{"snes2pc", "80:8000"},
+         "8421376",
+         "512",
+         "SNES LoROM\",\"pcCaption\":\"PC File Address",
+         "rom"},
+        {{"snes2pc", "00:0100"}, "8257792", "3347", "SNES RAM\",\"pcCaption\":\"ZSNES ZST", "wram"},
+        {{"snes2pc", "70:0010"},
+         "7340048",
+         "16",
+         "SNES SRAM\",\"pcCaption\":\"PC SRAM Offset",
+         "sram"},
+        {{"snes2pc", "80:2100"},
+         "8448",
+         "null",
+         "SNES INIDISP\",\"pcCaption\":\"PC N/A",
+         "register"},
+        {{"snes2pc", "00:6000"},
+         "24576",
+         "null",
+         "SNES Reserved\",\"pcCaption\":\"PC N/A",
+         "reserved"},
+        {{"snes2pc", "-t", "zsnes-vram", "10"},
+         "16",
+         "134195",
+         "SNES VRAM\",\"pcCaption\":\"ZSNES ZST",
+         "vram"},
+        {{"snes2pc", "-t", "zsnes-ram", "80:8000"},
+         "null",
+         "null",
+         "SNES Invalid\",\"pcCaption\":\"ZSNES N/A",
+         "invalid"},
+        {{"pc2snes", "100"}, "null", "null", "SNES N/A\",\"pcCaption\":\"PC Invalid", "invalid"},
+        {{"pc2snes", "-t", "zsnes-ram", "10"},
+         "null",
+         "null",
+         "SNES N/A\",\"pcCaption\":\"ZSNES Invalid",
+         "invalid"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = c.args;
+        args.push_back("--json");
+        const RunResult r = run(args);
+        EXPECT_EQ(r.status, 0) << joined(args) << r.err;
+        const std::string keys = std::string("\"snes\":") + c.snes + ",\"pc\":" + c.pc + ",";
+        EXPECT_NE(r.out.find(keys), std::string::npos) << joined(args) << r.out;
+        EXPECT_NE(r.out.find(std::string("\"snesCaption\":\"") + c.captions + "\",\"region\":\"" +
+                             c.region + "\"}\n"),
+                  std::string::npos)
+            << joined(args) << r.out;
+    }
+}
+
+// Output that cannot be written: a full device, or a pipe nobody reads with SIGPIPE ignored.
+// The program must stop reading at once, not convert everything still to come.
+TEST(CliProgram, StopsAtTheFirstFailedWrite) {
+    constexpr size_t InputCap = 64 * 1024 * 1024; // far more than one read and one flush
+    constexpr size_t StoppedWithin = 8 * 1024 * 1024;
+    signal(SIGPIPE, SIG_IGN); // this side sees EPIPE once the program has gone
+    for (const bool toFullDevice : {true, false}) {
+        SCOPED_TRACE(toFullDevice ? "/dev/full" : "closed pipe");
+        int in[2], err[2], out[2] = {-1, -1};
+        ASSERT_EQ(pipe(in), 0);
+        ASSERT_EQ(pipe(err), 0);
+        if (!toFullDevice) {
+            ASSERT_EQ(pipe(out), 0);
+        }
+        const pid_t pid = fork();
+        if (pid == 0) {
+            const int sink = toFullDevice ? open("/dev/full", O_WRONLY) : out[1];
+            dup2(in[0], 0);
+            dup2(sink, 1);
+            dup2(err[1], 2);
+            for (int fd : {in[0], in[1], err[0], err[1], out[0], out[1], sink})
+                if (fd > 2)
+                    close(fd);
+            execl(ZORVANE_CLI, ZORVANE_CLI, "snes2pc", "-", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(in[0]);
+        close(err[1]);
+        if (!toFullDevice) {
+            close(out[0]);
+            close(out[1]);
+        }
+        std::string block;
+        while (block.size() < 64 * 1024)
+            block += "808000\n";
+        size_t fed = 0;
+        while (fed < InputCap) {
+            const ssize_t n = write(in[1], block.data(), block.size());
+            if (n <= 0)
+                break;
+            fed += static_cast<size_t>(n);
+        }
+        close(in[1]);
+        std::string message;
+        char buffer[256];
+        ssize_t n;
+        while ((n = read(err[0], buffer, sizeof buffer)) > 0)
+            message.append(buffer, static_cast<size_t>(n));
+        close(err[0]);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        EXPECT_LT(fed, StoppedWithin);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 1);
+        EXPECT_EQ(message, "zorvane-cli: cannot write the results\n");
+    }
+    signal(SIGPIPE, SIG_DFL);
 }
 
 TEST(CliProgram, ResultsStreamWhileInputIsStillOpen) {

@@ -1,9 +1,10 @@
 # Runs zorvane-cli.exe under Wine with CR LF input on standard input and compares the
 # output byte for byte: the streams are binary (no CR added to the output, and a Ctrl-Z
-# byte is data, not the end of input); the program strips the CR LF itself.
+# byte is data, not the end of input); the program strips the CR LF itself. --as-typed, so
+# the empty line and the Ctrl-Z line convert too.
 #   cmake -DRUNNER=... -DSTATE=... -DPROGRAM=... -DINPUT=... -P windows_stdin_check.cmake
 execute_process(
-  COMMAND ${RUNNER} ${STATE} ${PROGRAM} snes2pc --json -
+  COMMAND ${RUNNER} ${STATE} ${PROGRAM} snes2pc --json --as-typed -
   INPUT_FILE ${INPUT}
   OUTPUT_VARIABLE output
   RESULT_VARIABLE status)

@@ -2,6 +2,7 @@
 // statuses on generated image files.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -35,19 +36,32 @@ std::string drain(int fd) {
     return text;
 }
 
-// Runs the program; its standard error goes to a file so neither pipe can fill up.
-RunResult run(const std::vector<std::string>& args, const std::string& errorFile) {
-    int out[2];
-    if (pipe(out) != 0) {
+constexpr unsigned HangGuardSeconds = 60; // a program waiting on a FIFO dies by SIGALRM
+
+// Runs the program with input on standard input (written by this side through a pipe, or
+// the file inputPath names); its standard error goes to a file so neither pipe can fill up.
+RunResult run(const std::vector<std::string>& args, const std::string& errorFile,
+              const std::string& input = "", const std::string& inputPath = "") {
+    int out[2], in[2];
+    if (pipe(out) != 0 || pipe(in) != 0) {
         return {};
     }
     pid_t pid = fork();
     if (pid == 0) {
+        alarm(HangGuardSeconds);
         FILE* err = fopen(errorFile.c_str(), "w");
+        if (!inputPath.empty()) {
+            FILE* file = fopen(inputPath.c_str(), "rb");
+            dup2(fileno(file), 0);
+        } else {
+            dup2(in[0], 0);
+        }
         dup2(out[1], 1);
         dup2(fileno(err), 2);
         close(out[0]);
         close(out[1]);
+        close(in[0]);
+        close(in[1]);
         std::vector<char*> argv{const_cast<char*>(ZORVANE_CLI), const_cast<char*>("detect")};
         for (const std::string& a : args) {
             argv.push_back(const_cast<char*>(a.c_str()));
@@ -57,6 +71,15 @@ RunResult run(const std::vector<std::string>& args, const std::string& errorFile
         _exit(127);
     }
     close(out[1]);
+    close(in[0]);
+    for (size_t written = 0; written < input.size();) {
+        const ssize_t count = ::write(in[1], input.data() + written, input.size() - written);
+        if (count <= 0) {
+            break;
+        }
+        written += static_cast<size_t>(count);
+    }
+    close(in[1]);
     RunResult result;
     result.out = drain(out[0]);
     int status = 0;
@@ -99,7 +122,10 @@ class CliDetect : public testing::Test {
         files.push_back(path);
         return path;
     }
-    RunResult detect(const std::vector<std::string>& args) { return run(args, dir + "/stderr"); }
+    RunResult detect(const std::vector<std::string>& args, const std::string& input = "",
+                     const std::string& inputPath = "") {
+        return run(args, dir + "/stderr", input, inputPath);
+    }
 
     std::string dir;
     std::vector<std::string> files;
@@ -147,39 +173,90 @@ TEST_F(CliDetect, PrintsTypeHeaderAndNotice) {
         EXPECT_EQ(json.status, 0);
         bool header = c.size & 0x200;
         EXPECT_EQ(json.out, "{\"file\":\"" + path + "\",\"header\":" + (header ? "true" : "false") +
-                                ",\"type\":\"" + c.type + "\",\"notice\":" +
-                                (c.notice ? c.notice : "null") + ",\"error\":null}\n");
+                                ",\"type\":\"" + c.type +
+                                "\",\"notice\":" + (c.notice ? c.notice : "null") +
+                                ",\"error\":null,\"reason\":null}\n");
     }
 }
 
-TEST_F(CliDetect, FailuresExitWithOne) {
+TEST_F(CliDetect, FailuresExitWithOneAndSayWhy) {
     const char Unknown[] = "Cannot determine ROM memory map type.";
     const char CannotOpen[] = "Could not access ROM!";
+    const char NoHeader[] = "no internal header found";
+    const char NotRegular[] = "not a regular file";
+    const std::string fifo = dir + "/pipe.sfc";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    files.push_back(fifo);
     struct Case {
         std::string path;
         const char* header;
         const char* error;
+        const char* reason;
     };
     const Case cases[] = {
-        {write("empty.smc", {}), "false", Unknown},
+        {write("empty.smc", {}), "false", Unknown, NoHeader},
         // Bit 9 of the size says "copier header", but the header sits unshifted.
-        {write("shifted.smc", makeImage(0x80200, passingHeader(0x7FD5, 0x20))), "true", Unknown},
-        {write("short.smc", makeImage(0x7FFFF, passingHeader(0x7FD5, 0x20))), "true", Unknown},
-        {dir + "/missing.smc", "false", CannotOpen},
-        {dir, "false", CannotOpen}, // a directory is no image
+        {write("shifted.smc", makeImage(0x80200, passingHeader(0x7FD5, 0x20))), "true", Unknown,
+         NoHeader},
+        {write("short.smc", makeImage(0x7FFFF, passingHeader(0x7FD5, 0x20))), "true", Unknown,
+         NoHeader},
+        {dir + "/missing.smc", "false", CannotOpen, "No such file or directory"},
+        {dir, "false", CannotOpen, NotRegular},  // a directory is no image
+        {fifo, "false", CannotOpen, NotRegular}, // refused at once: nobody writes to it
+        {"/dev/null", "false", CannotOpen, NotRegular},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
         RunResult plain = detect({c.path});
         EXPECT_EQ(plain.status, 1);
         EXPECT_EQ(plain.out, "");
-        EXPECT_EQ(plain.err, "zorvane-cli: " + c.path + ": " + c.error + "\n");
+        EXPECT_EQ(plain.err, "zorvane-cli: " + c.path + ": " + c.error + " (" + c.reason + ")\n");
 
         RunResult json = detect({c.path, "--json"});
         EXPECT_EQ(json.status, 1);
         EXPECT_EQ(json.err, "");
         EXPECT_EQ(json.out, "{\"file\":\"" + c.path + "\",\"header\":" + c.header +
-                                ",\"type\":null,\"notice\":null,\"error\":\"" + c.error + "\"}\n");
+                                ",\"type\":null,\"notice\":null,\"error\":\"" + c.error +
+                                "\",\"reason\":\"" + c.reason + "\"}\n");
+    }
+}
+
+TEST_F(CliDetect, SeveralFilesInOrderAndStandardInput) {
+    const std::vector<uint8_t> hiRom = makeImage(0x400000, passingHeader(0xFFD5, 0x31));
+    const std::string lo = write("lo.smc", makeImage(0x80200, passingHeader(0x81D5, 0x20)));
+    const std::string hi = write("hi.sfc", hiRom);
+    const std::string missing = dir + "/missing.smc";
+
+    RunResult all = detect({lo, "-", hi}, std::string(hiRom.begin(), hiRom.end()));
+    EXPECT_EQ(all.status, 0);
+    EXPECT_EQ(all.out, "lorom header\nhirom no-header\nhirom no-header\n");
+    EXPECT_EQ(all.err, "");
+
+    RunResult some = detect({"--json", missing, lo}, "");
+    EXPECT_EQ(some.status, 1); // one file failed
+    EXPECT_EQ(some.out, "{\"file\":\"" + missing +
+                            "\",\"header\":false,\"type\":null,\"notice\":null,\"error\":"
+                            "\"Could not access ROM!\",\"reason\":\"No such file or directory\"}\n"
+                            "{\"file\":\"" +
+                            lo +
+                            "\",\"header\":true,\"type\":\"lorom\",\"notice\":null,\"error\":"
+                            "null,\"reason\":null}\n");
+
+    // Standard input holds 128 MiB at most; one byte more is refused with the reason.
+    const std::string large = dir + "/large.bin";
+    files.push_back(large);
+    for (const size_t size : {size_t(128) << 20, (size_t(128) << 20) + 1}) {
+        FILE* file = fopen(large.c_str(), "wb");
+        ASSERT_NE(file, nullptr);
+        ASSERT_EQ(ftruncate(fileno(file), static_cast<off_t>(size)), 0);
+        fclose(file);
+        RunResult r = detect({"-"}, "", large);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, size == size_t(128) << 20
+                             ? "zorvane-cli: -: Cannot determine ROM memory map type. (no "
+                               "internal header found)\n"
+                             : "zorvane-cli: -: Could not access ROM! (standard input holds more "
+                               "than 128 MiB)\n");
     }
 }
 
@@ -190,7 +267,7 @@ TEST_F(CliDetect, FileNamesAreEscapedAndMayFollowDoubleDash) {
     std::string escaped = dir + "/-we\\\"ird\\\\.smc";
     EXPECT_EQ(json.out, "{\"file\":\"" + escaped +
                             "\",\"header\":false,\"type\":\"lorom\",\"notice\":null,\"error\":"
-                            "null}\n");
+                            "null,\"reason\":null}\n");
 
     std::string dashed = dir + "/-x.smc";
     files.push_back(dashed);
@@ -205,7 +282,7 @@ TEST_F(CliDetect, FileNamesAreEscapedAndMayFollowDoubleDash) {
 
 TEST_F(CliDetect, UsageErrorsExitWithTwo) {
     std::string path = write("a.smc", makeImage(0x80000, passingHeader(0x7FD5, 0x20)));
-    const std::vector<std::string> cases[] = {{}, {"--json"}, {path, path}, {"--raw", path}};
+    const std::vector<std::string> cases[] = {{}, {"--json"}, {"--raw", path}};
     for (const std::vector<std::string>& args : cases) {
         RunResult result = detect(args);
         EXPECT_EQ(result.status, 2);
