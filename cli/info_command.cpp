@@ -7,6 +7,7 @@
 
 #include "cli/json_text.h"
 #include "cli/output_buffer.h"
+#include "cli/platform_io.h"
 #include "cli/rom_type_names.h"
 #include "cli/standard_input_image.h"
 #include "cli/subcommands.h"
@@ -25,7 +26,7 @@ constexpr uint64_t GiB = 1024 * MiB;
 enum InfoResult {
     InfoReported,    // read, and a header was chosen
     InfoNoHeader,    // read, but the report found no header
-    InfoCannotOpen,  // no such file, or not a regular file
+    InfoCannotOpen,  // it does not open, or is no regular file
     InfoInputFailed, // standard input could not be read whole
 };
 
@@ -39,9 +40,8 @@ static const NoticeName Notices[] = {
     {"S-DD1", "S-DD1: its bank switching can change what a bank shows; conversions may be off"},
 };
 
-static const char CannotOpenText[] = "cannot open the file, or it is no regular file";
-static const char StdinTooLargeText[] = "standard input holds more than 128 MiB";
-static const char StdinFailedText[] = "cannot read standard input";
+static const char NotRegularReason[] = "not a regular file";
+static const char StdinTooLargeReason[] = "standard input holds more than 128 MiB";
 
 static void outputFormat(OutputBuffer& out, const char* format, ...) {
     char text[LineTextSize];
@@ -294,7 +294,7 @@ static void jsonScores(OutputBuffer& out, const HeaderReport& report, bool read)
 }
 
 static void writeJsonReport(OutputBuffer& out, const char* path, InfoResult result,
-                            const HeaderReport& report, const char* error) {
+                            const HeaderReport& report, const char* reason) {
     const bool read = result == InfoReported || result == InfoNoHeader;
     const bool chosen = result == InfoReported;
     const bool copier = read && report.copierHeader;
@@ -345,45 +345,47 @@ static void writeJsonReport(OutputBuffer& out, const char* path, InfoResult resu
     jsonBool(out, "checksumOk", chosen, report.checksumOk);
     jsonText(out, "suggestedType", chosen ? suggestedTypeName(report) : nullptr);
     jsonText(out, "notice", chosen ? Notices[report.notice].name : nullptr);
-    jsonText(out, "error", error);
+    jsonText(out, "error", reason);
     outputText(out, "}\n");
 }
 
-// Reads one file (or standard input for "-") into the report; error is the reason when the
+// Reads one file (or standard input for "-") into the report; reason says why when the
 // result is not InfoReported.
-static InfoResult reportFile(const char* path, HeaderReport& report, const char*& error) {
+static InfoResult reportFile(const char* path, HeaderReport& report, const char*& reason) {
     report = HeaderReport{};
-    error = nullptr;
+    reason = nullptr;
+    bool chosen = false;
     if (strcmp(path, StdinFile) == 0) {
         const StandardInputImage& image = standardInputImage();
         if (image.result != StandardInputRead) {
-            error = image.result == StandardInputTooLarge ? StdinTooLargeText : StdinFailedText;
+            reason =
+                image.result == StandardInputTooLarge ? StdinTooLargeReason : strerror(image.error);
             return InfoInputFailed;
         }
         RomMemoryImage memory{image.bytes, image.length};
         RomByteSource source{image.length, readRomMemoryImage, &memory};
-        if (reportRomHeader(source, report)) {
-            return InfoReported;
-        }
+        chosen = reportRomHeader(source, report);
     } else {
-        FILE* stream = fopen(path, "rb");
-        if (stream == nullptr) {
-            error = CannotOpenText;
-            return InfoCannotOpen;
+        FILE* stream = nullptr;
+        int error = 0;
+        switch (openRegularFile(path, &stream, &error)) {
+        case Opened: break;
+        case OpenFailed: reason = strerror(error); return InfoCannotOpen;
+        case NotRegularFile: reason = NotRegularReason; return InfoCannotOpen;
         }
         RomByteSource source;
-        bool opened = romStreamSource(stream, source);
-        bool chosen = opened && reportRomHeader(source, report);
+        bool regular = romStreamSource(stream, source);
+        chosen = regular && reportRomHeader(source, report);
         fclose(stream);
-        if (!opened) {
-            error = CannotOpenText;
+        if (!regular) {
+            reason = NotRegularReason;
             return InfoCannotOpen;
         }
-        if (chosen) {
-            return InfoReported;
-        }
     }
-    error = reportStatusText(report.status);
+    if (chosen) {
+        return InfoReported;
+    }
+    reason = reportStatusText(report.status);
     // A failed read leaves nothing worth showing of the file.
     return report.status == ReportReadFailed ? InfoInputFailed : InfoNoHeader;
 }
@@ -398,12 +400,12 @@ static int runInfo(const Invocation& call) {
     startOutput(out, stdout);
     int status = ExitSuccess;
     bool reported = false; // a blank line goes between two plain reports
-    for (int i = 0; i < call.operandCount; i++) {
+    for (int i = 0; i < call.operandCount && !out.failed; i++) {
         const char* path = call.operands[i];
-        const char* error = nullptr;
-        InfoResult result = reportFile(path, report, error);
+        const char* reason = nullptr;
+        InfoResult result = reportFile(path, report, reason);
         if (json) {
-            writeJsonReport(out, path, result, report, error);
+            writeJsonReport(out, path, result, report, reason);
         } else if (result == InfoReported || result == InfoNoHeader) {
             if (reported) {
                 outputChar(out, '\n');
@@ -416,7 +418,7 @@ static int runInfo(const Invocation& call) {
             if (!json) {
                 // The report so far goes out first, so the two streams read in order.
                 flushOutput(out);
-                fprintf(stderr, "%s: %s: %s\n", CliName, path, error);
+                fprintf(stderr, "%s: %s: %s\n", CliName, path, reason);
             }
         }
     }
@@ -431,8 +433,13 @@ static const char InfoDetails[] =
     "how it was chosen (by its complement, else by a score of each place), title,\n"
     "map mode, cartridge type and chips, declared sizes, region, maker, version,\n"
     "the stored and the computed checksum, the vectors, and the --type to use.\n"
-    "\"-\" reads an image from standard input. Exit status 1 when a file cannot be\n"
-    "read or holds no header.\n";
+    "\"-\" reads the image from standard input (at most 128 MiB). A file that cannot\n"
+    "be read or has no internal header is reported with the reason, and the exit\n"
+    "status is 1.\n"
+    "\n"
+    "Examples:\n"
+    "  zorvane-cli info game.sfc\n"
+    "  zorvane-cli info --json *.smc\n";
 
 const Subcommand infoSubcommand = {
     "info",      "FILE...", "Full report of an image's internal header", CommonJson, {},

@@ -2,6 +2,7 @@
 // its record; touches only standard input.
 #include "cli/standard_input_image.h"
 
+#include <cerrno>
 #include <cstdlib>
 
 #include "cli/platform_io.h"
@@ -28,6 +29,7 @@ StandardInputResult readAll(uint8_t*& bytes, size_t& length) {
             }
             uint8_t* larger = static_cast<uint8_t*>(realloc(bytes, grown));
             if (larger == nullptr) {
+                image.error = ENOMEM;
                 return StandardInputFailed;
             }
             bytes = larger;
@@ -36,6 +38,7 @@ StandardInputResult readAll(uint8_t*& bytes, size_t& length) {
         long count = readInput(StandardInputDescriptor, reinterpret_cast<char*>(bytes + length),
                                capacity - length);
         if (count < 0) {
+            image.error = errno;
             return StandardInputFailed;
         }
         if (count == 0) {

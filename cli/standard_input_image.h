@@ -10,11 +10,12 @@ constexpr size_t StandardInputImageLimit = 128u * 1024 * 1024; // twice the larg
 enum StandardInputResult {
     StandardInputRead,
     StandardInputTooLarge, // more than StandardInputImageLimit bytes
-    StandardInputFailed,   // a read error, or no memory for the bytes
+    StandardInputFailed,   // a read error, or no memory for the bytes: see error
 };
 
 struct StandardInputImage {
     StandardInputResult result;
+    int error;            // the errno value when the result is StandardInputFailed
     const uint8_t* bytes; // valid until the program ends
     size_t length;
 };

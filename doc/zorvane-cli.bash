@@ -4,7 +4,7 @@
 # the program's help.
 
 _zorvane_cli() {
-    local subcommands="snes2pc pc2snes detect help"
+    local subcommands="snes2pc pc2snes detect info help"
     local types="lorom lorom-upper hirom exlorom exhirom zsnes-ram zsnes-vram"
     local cur=${COMP_WORDS[COMP_CWORD]}
     local prev=""
@@ -36,7 +36,7 @@ _zorvane_cli() {
     local options=""
     case $sub in
         snes2pc | pc2snes) options="--type= --header --no-header --raw --json --as-typed --help" ;;
-        detect) options="--json --help" ;;
+        detect | info) options="--json --help" ;;
         help) options="--help" ;;
     esac
 
@@ -64,7 +64,7 @@ _zorvane_cli() {
 
     case $sub in
         help) mapfile -t COMPREPLY < <(compgen -W "$subcommands" -- "$cur") ;;
-        detect)
+        detect | info)
             compopt -o filenames 2>/dev/null
             mapfile -t COMPREPLY < <(compgen -f -- "$cur")
             ;;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -206,13 +207,10 @@ TEST_F(CliInfo, SeveralFilesAndFailures) {
 
     RunResult plain = run({goodPath, missing, zeros, dir, tiny, goodPath});
     EXPECT_EQ(plain.status, 1);
-    EXPECT_EQ(plain.err, "zorvane-cli: " + missing +
-                             ": cannot open the file, or it is no regular file\n"
-                             "zorvane-cli: " +
+    EXPECT_EQ(plain.err, "zorvane-cli: " + missing + ": No such file or directory\nzorvane-cli: " +
                              zeros + ": no internal header found\nzorvane-cli: " + dir +
-                             ": cannot open the file, or it is no regular file\n"
-                             "zorvane-cli: " +
-                             tiny + ": image too small for any header place\n");
+                             ": not a regular file\nzorvane-cli: " + tiny +
+                             ": image too small for any header place\n");
     // The files that were read have their reports, one blank line between two.
     const std::string zerosReport = "file:           " + zeros +
                                     "\n"
@@ -232,6 +230,14 @@ TEST_F(CliInfo, SeveralFilesAndFailures) {
     EXPECT_EQ(plain.out.rfind("file:           " + goodPath + "\n", 0), 0u);
     EXPECT_NE(plain.out.find("\n\nfile:           " + goodPath + "\n"), std::string::npos);
 
+    // A FIFO is refused at once, before anything could wait on a writer.
+    std::string fifo = dir + "/fifo.sfc";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    files.push_back(fifo);
+    RunResult pipe = run({fifo});
+    EXPECT_EQ(pipe.status, 1);
+    EXPECT_EQ(pipe.err, "zorvane-cli: " + fifo + ": not a regular file\n");
+
     RunResult json = run({"--json", missing, tiny});
     EXPECT_EQ(json.status, 1);
     EXPECT_EQ(json.err, "");
@@ -249,8 +255,7 @@ TEST_F(CliInfo, SeveralFilesAndFailures) {
                             "null," +
                             placeNulls + "\"scores\":null," + fieldNulls +
                             "\"computedChecksum\":null,\"checksumOk\":null,\"suggestedType\":"
-                            "null,\"notice\":null,\"error\":\"cannot open the file, or it is "
-                            "no regular file\"}\n"
+                            "null,\"notice\":null,\"error\":\"No such file or directory\"}\n"
                             "{\"file\":\"" +
                             tiny +
                             "\",\"size\":32767,\"imageSize\":32255,\"copierHeader\":true,"
