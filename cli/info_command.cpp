@@ -276,9 +276,16 @@ static void jsonScores(OutputBuffer& out, const HeaderReport& report, bool read)
         if (!score.inside) {
             continue;
         }
-        outputFormat(out, "%s{\"place\":%llu,\"score\":%d,\"eligible\":%s,\"points\":[", separator,
+        outputFormat(out, "%s{\"place\":%llu,\"score\":%d,\"eligible\":%s,", separator,
                      wide(score.place), static_cast<int>(score.score),
                      score.eligible ? "true" : "false");
+        // The byte at the reset vector, when the vector points into ROM.
+        if (score.eligible) {
+            outputFormat(out, "\"firstOpcode\":%u,", static_cast<unsigned>(score.firstOpcode));
+        } else {
+            outputText(out, "\"firstOpcode\":null,");
+        }
+        outputText(out, "\"points\":[");
         const char* pointSeparator = "";
         for (uint32_t i = 0; i < ScorePointCount; i++) {
             ScorePoint point = static_cast<ScorePoint>(1u << i);

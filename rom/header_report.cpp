@@ -123,8 +123,8 @@ const PointRule PointRules[ScorePointCount] = {
     {PointRomSize, 2, "romSize"},
 };
 constexpr uint16_t RomAreaStart = 0x8000; // a reset vector below it points at RAM or I/O
-// A place chosen by score needs a likely first instruction, or a plausible one and one more
-// sign; the bytes of a place that holds no header rarely reach it.
+// A place chosen by score needs, beside its reset vector, a likely first instruction or a
+// few other signs together; the bytes of a place that holds no header rarely reach it.
 constexpr int32_t MinimumScore = 8;
 constexpr uint64_t BankOffsetMask = 0x7FFF;
 
