@@ -27,7 +27,7 @@ enum InfoResult {
     InfoReported,    // read, and a header was chosen
     InfoNoHeader,    // read, but the report found no header
     InfoCannotOpen,  // it does not open, or is no regular file
-    InfoInputFailed, // standard input could not be read whole
+    InfoInputFailed, // the file or standard input could not be read whole
 };
 
 struct NoticeName {
@@ -167,14 +167,21 @@ static void plainScores(OutputBuffer& out, const HeaderReport& report) {
 
 static void writePlainReport(OutputBuffer& out, const char* path, const HeaderReport& report) {
     char size[SizeTextSize], other[SizeTextSize];
-    plainField(out, "file", "%s", path);
-    sizeText(report.imageSize, size);
+    fieldName(out, "file"); // a path may be longer than a formatted line
+    outputText(out, path);
+    outputChar(out, '\n');
+    // The image size in KiB, MiB or GiB beside the bytes when it is a whole number of them.
+    char note[SizeTextSize + sizeof " ()"] = "";
+    if (report.imageSize != 0 && report.imageSize % KiB == 0) {
+        sizeText(report.imageSize, size);
+        snprintf(note, sizeof note, " (%s)", size);
+    }
     if (!report.copierHeader) {
-        plainField(out, "size", "%llu bytes (%s)", wide(report.fileSize), size);
+        plainField(out, "size", "%llu bytes%s", wide(report.fileSize), note);
         plainField(out, "copierHeader", "none");
     } else {
-        plainField(out, "size", "%llu bytes: a 512-byte copier header and %llu bytes (%s)",
-                   wide(report.fileSize), wide(report.imageSize), size);
+        plainField(out, "size", "%llu bytes: a 512-byte copier header and %llu bytes%s",
+                   wide(report.fileSize), wide(report.imageSize), note);
         plainField(out, "copierHeader", "%s; bytes 0-1 give %u blocks of 8 KiB, %s",
                    copierKindName(report.copierKind), static_cast<unsigned>(report.copierBlocks),
                    report.copierBlocksMatch ? "as the image holds" : "not as the image holds");

@@ -635,12 +635,3 @@ const char* scorePointName(ScorePoint point) {
     }
     return "unknown";
 }
-
-int32_t scorePointWeight(ScorePoint point) {
-    for (const PointRule& rule : PointRules) {
-        if (rule.point == point) {
-            return rule.weight;
-        }
-    }
-    return 0;
-}

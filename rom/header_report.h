@@ -197,4 +197,3 @@ const char* choiceName(HeaderChoice choice);             // "complement", "score
 const char* reportStatusText(HeaderReportStatus status); // the reason for a failure
 // The name of one ScorePoint flag ("complement", "mapMode", ...).
 const char* scorePointName(ScorePoint point);
-int32_t scorePointWeight(ScorePoint point);

@@ -225,7 +225,7 @@ TEST_F(CliInfo, SeveralFilesAndFailures) {
                                     "checksum:       computed 0000\n";
     EXPECT_NE(plain.out.find("\n\n" + zerosReport + "\nfile:           " + tiny +
                              "\nsize:           32767 bytes: a 512-byte copier header and "
-                             "32255 bytes (32255 bytes)\n"),
+                             "32255 bytes\n"),
               std::string::npos)
         << plain.out;
     EXPECT_EQ(plain.out.rfind("file:           " + goodPath + "\n", 0), 0u);
