@@ -15,14 +15,6 @@ constexpr size_t RecordTailSize = 512; // a result line, past the JSON echo of i
 
 static const char HexDigits[] = "0123456789ABCDEF";
 
-void startAddressConverter(AddressConverter& converter, const ConvertSettings& settings,
-                           OutputBuffer& out) {
-    converter.settings = settings;
-    converter.out = &out;
-    converter.heldLength = 0;
-    converter.echoing = false;
-}
-
 // The number the window's field reads from this text.
 static uint32_t fieldValue(const char* bytes, size_t count) {
     char field[FieldReadSize];
@@ -50,12 +42,26 @@ static char* putHex(char* p, uint32_t value, uint32_t minDigits) {
     return p + count;
 }
 
-// "$%02X:%04X", as the labels show an address.
+constexpr uint32_t TwoDigitBanks = 0x1000000; // below it a bank has two digits
+
+// "$%02X:%04X", as the labels show an address. Every address the conversions give lies
+// below TwoDigitBanks; the general form stays for any other.
 static char* putBankForm(char* p, uint32_t value) {
-    *p++ = '$';
-    p = putHex(p, value >> 16, 2);
-    *p++ = ':';
-    return putHex(p, value & 0xFFFF, 4);
+    if (value >= TwoDigitBanks) {
+        *p++ = '$';
+        p = putHex(p, value >> 16, 2);
+        *p++ = ':';
+        return putHex(p, value & 0xFFFF, 4);
+    }
+    p[0] = '$';
+    p[1] = HexDigits[(value >> 20) & 0xF];
+    p[2] = HexDigits[(value >> 16) & 0xF];
+    p[3] = ':';
+    p[4] = HexDigits[(value >> 12) & 0xF];
+    p[5] = HexDigits[(value >> 8) & 0xF];
+    p[6] = HexDigits[(value >> 4) & 0xF];
+    p[7] = HexDigits[value & 0xF];
+    return p + 8;
 }
 
 static char* putDecimal(char* p, uint32_t value) {
@@ -81,6 +87,34 @@ static bool convert(const ConvertSettings& settings, uint32_t value, Conversion&
     return convertPcAddress(value, settings.romType, settings.includeCopierHeader, c);
 }
 
+// The keys every record of this run shares, from "from" to "snes".
+static void makeJsonHead(AddressConverter& converter) {
+    const ConvertSettings& settings = converter.settings;
+    const char* type = romTypeName(settings.romType);
+    const int length =
+        snprintf(converter.jsonHead, sizeof converter.jsonHead,
+                 ",\"from\":\"%s\",\"type\":\"%s\",\"header\":%s,\"snes\":",
+                 settings.from == SnesSide ? "snes" : "pc", type != nullptr ? type : "",
+                 settings.includeCopierHeader ? "true" : "false");
+    converter.jsonHeadLength = length > 0 ? static_cast<size_t>(length) : 0;
+}
+
+static char* putJsonHead(char* p, const AddressConverter& converter) {
+    memcpy(p, converter.jsonHead, converter.jsonHeadLength);
+    return p + converter.jsonHeadLength;
+}
+
+void startAddressConverter(AddressConverter& converter, const ConvertSettings& settings,
+                           OutputBuffer& out) {
+    converter.settings = settings;
+    converter.out = &out;
+    converter.heldLength = 0;
+    converter.overflowed = false;
+    converter.echoing = false;
+    converter.rejected = 0;
+    makeJsonHead(converter);
+}
+
 // "Caption $BB:OOOO -> Caption $BB:OOOO", the side typed into first.
 static void writePlainResult(OutputBuffer& out, const ConvertSettings& settings,
                              const Conversion& c) {
@@ -100,14 +134,12 @@ static void writePlainResult(OutputBuffer& out, const ConvertSettings& settings,
 
 // The keys after "input" as earlier versions wrote them: every number given. The captions
 // are the engine's literals, plain ASCII that needs no escape.
-static void writeAsTypedJsonTail(OutputBuffer& out, const ConvertSettings& settings,
-                                 const Conversion& c) {
+static void writeAsTypedJsonTail(const AddressConverter& converter, const Conversion& c) {
+    OutputBuffer& out = *converter.out;
+    const ConvertSettings& settings = converter.settings;
     char* p = outputSpace(out, RecordTailSize);
     const bool fromSnes = settings.from == SnesSide;
-    p = putText(p, fromSnes ? ",\"from\":\"snes\",\"type\":\"" : ",\"from\":\"pc\",\"type\":\"");
-    p = putText(p, romTypeName(settings.romType));
-    p = putText(p, settings.includeCopierHeader ? "\",\"header\":true,\"snes\":"
-                                                : "\",\"header\":false,\"snes\":");
+    p = putJsonHead(p, converter);
     p = putDecimal(p, c.snesAddress);
     p = putText(p, ",\"pc\":");
     p = putDecimal(p, c.pcAddress);
@@ -135,13 +167,12 @@ static char* putNumberOrNull(char* p, bool hasValue, uint32_t value) {
 
 // The keys after "input": a side without a value has null for its number, and the region
 // names what the SNES-side address is.
-static void writeJsonTail(OutputBuffer& out, const ConvertSettings& settings, const Conversion& c) {
+static void writeJsonTail(const AddressConverter& converter, const Conversion& c) {
+    OutputBuffer& out = *converter.out;
+    const ConvertSettings& settings = converter.settings;
     char* p = outputSpace(out, RecordTailSize);
     const bool fromSnes = settings.from == SnesSide;
-    p = putText(p, fromSnes ? ",\"from\":\"snes\",\"type\":\"" : ",\"from\":\"pc\",\"type\":\"");
-    p = putText(p, romTypeName(settings.romType));
-    p = putText(p, settings.includeCopierHeader ? "\",\"header\":true,\"snes\":"
-                                                : "\",\"header\":false,\"snes\":");
+    p = putJsonHead(p, converter);
     p = putNumberOrNull(p, c.snesHasValue, c.snesAddress);
     p = putText(p, ",\"pc\":");
     p = putNumberOrNull(p, c.pcHasValue, c.pcAddress);
@@ -163,8 +194,28 @@ static void beginJsonRecord(AddressConverter& converter) {
     converter.echoing = true;
 }
 
+constexpr size_t PlainInputLimit = 64; // a short input is copied when it needs no escape
+
+// Printable ASCII other than the quote and the backslash stands in a JSON string as it is.
+static bool plainJsonText(const char* bytes, size_t count) {
+    for (size_t i = 0; i < count; i++) {
+        const unsigned char c = static_cast<unsigned char>(bytes[i]);
+        if (c < 0x20 || c > 0x7E || c == '"' || c == '\\')
+            return false;
+    }
+    return true;
+}
+
 // The JSON record's input: the text, unless it is being echoed as it comes.
 static void endJsonInput(AddressConverter& converter, const char* bytes, size_t count) {
+    if (!converter.echoing && count <= PlainInputLimit && plainJsonText(bytes, count)) {
+        char* p = outputSpace(*converter.out, count + 12);
+        memcpy(p, "{\"input\":\"", 10);
+        memcpy(p + 10, bytes, count);
+        p[10 + count] = '"';
+        outputCommit(*converter.out, p + 11 + count);
+        return;
+    }
     if (!converter.echoing) {
         beginJsonRecord(converter);
         writeJsonBytes(*converter.out, converter.inputWriter, bytes, count);
@@ -186,14 +237,14 @@ static void writeResult(AddressConverter& converter, const char* bytes, size_t c
     }
     endJsonInput(converter, bytes, count);
     if (settings.asTyped)
-        writeAsTypedJsonTail(out, settings, c);
+        writeAsTypedJsonTail(converter, c);
     else
-        writeJsonTail(out, settings, c);
+        writeJsonTail(converter, c);
 }
 
 // No strict form: an error record in the result's place, or a line on standard error
-// (after the results before it, so a terminal shows them in order). A text shown only in
-// part (its start was held) ends in "...".
+// (after the results before it, so a terminal shows them in order). A text longer than
+// what is held is shown by its start and "...".
 static void reject(AddressConverter& converter, const char* bytes, size_t count,
                    uint64_t lineNumber, bool partial) {
     converter.rejected++;
@@ -204,8 +255,9 @@ static void reject(AddressConverter& converter, const char* bytes, size_t count,
         return;
     }
     flushOutput(out);
-    const int shown = static_cast<int>(count);
-    const char* more = partial ? "..." : "";
+    const bool cut = partial || count > HeldAddressSize;
+    const int shown = static_cast<int>(count < HeldAddressSize ? count : HeldAddressSize);
+    const char* more = cut ? "..." : "";
     if (lineNumber == 0)
         fprintf(stderr, "%s: not an address: '%.*s%s'\n", CliName, shown, bytes, more);
     else

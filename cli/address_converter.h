@@ -25,6 +25,7 @@ struct ConvertSettings {
 };
 
 constexpr size_t HeldAddressSize = 4096; // the start of an address kept while it arrives
+constexpr size_t JsonHeadSize = 128;
 
 struct AddressConverter {
     ConvertSettings settings;
@@ -36,7 +37,9 @@ struct AddressConverter {
     uint64_t lineNumber = 0; // of the address in pieces; 0 for an argument
     StrictScan scan = {};
     JsonStringWriter inputWriter = {};
-    uint64_t rejected = 0; // addresses that had no strict form
+    uint64_t rejected = 0;            // addresses that had no strict form
+    char jsonHead[JsonHeadSize] = {}; // the keys from "from" to "snes", the same in every record
+    size_t jsonHeadLength = 0;
 };
 
 void startAddressConverter(AddressConverter& converter, const ConvertSettings& settings,

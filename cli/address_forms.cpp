@@ -18,14 +18,28 @@ static bool isComment(char c) {
     return c == '#' || c == ';';
 }
 
+constexpr uint8_t NotHex = 0xFF;
+
+// The value of each byte as a hexadecimal digit, NotHex for the others: one load per
+// character, since every address of a large input passes here.
+struct HexTable {
+    uint8_t value[256];
+    constexpr HexTable() : value() {
+        for (int i = 0; i < 256; i++)
+            value[i] = NotHex;
+        for (int i = 0; i < 10; i++)
+            value['0' + i] = static_cast<uint8_t>(i);
+        for (int i = 0; i < 6; i++) {
+            value['a' + i] = static_cast<uint8_t>(10 + i);
+            value['A' + i] = static_cast<uint8_t>(10 + i);
+        }
+    }
+};
+static constexpr HexTable hexTable;
+
 static int hexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
+    const uint8_t value = hexTable.value[static_cast<uint8_t>(c)];
+    return value == NotHex ? -1 : value;
 }
 
 // count hexadecimal digits, between least and most of them.

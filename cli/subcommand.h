@@ -26,7 +26,7 @@ struct CommonSettings {
 // Invocation. -h/--help is every subcommand's and needs no row.
 struct OwnOption {
     const char* name;      // the long name without "--"; null ends the list
-    char shortName;        // 0 for a long form only
+    char shortName;        // 0 for a long form only; never h or t, which are taken
     const char* valueName; // null when it takes no value, else the value's name ("FILE")
     const char* help;      // its line in the help text, at most 56 columns
 };

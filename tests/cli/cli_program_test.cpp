@@ -299,6 +299,13 @@ TEST(CliProgram, StrictAddressesAreRejectedOneByOneAndTheOthersConvert) {
                             "{\"input\":\"-0\",\"error\":\"not an address\"}\n");
     EXPECT_EQ(json.err, "");
 
+    // A line too long to hold is shown by its start.
+    const std::string junk(3 * 4096, 'q');
+    const RunResult longLine = run({"snes2pc", "-"}, "8000\n" + junk + "\n");
+    EXPECT_EQ(longLine.status, 1);
+    EXPECT_EQ(longLine.err,
+              "zorvane-cli: line 2: not an address: '" + junk.substr(0, 4096) + "...'\n");
+
     const RunResult valid = run({"snes2pc", "808000", "-"}, "# only a comment\n");
     EXPECT_EQ(valid.status, 0);
     EXPECT_EQ(valid.err, "");

@@ -1,0 +1,156 @@
+// zorvane-cli against its floor (cli_floor.c) on the same 5 M-line input, in one run: each
+// mode is run a few times by both programs, with standard input from a file and output to
+// /dev/null, and the best CPU time counts. Prints addresses per second for both, the ratio
+// of their CPU times and zorvane-cli's peak resident memory; the outputs are compared once
+// first (--as-typed against the plain floor). Run by hand:
+//   build/native/tests/bench/cli_floor_bench [LINES]
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/time.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <string>
+#include <vector>
+
+#ifndef ZORVANE_CLI
+#error "ZORVANE_CLI must name the built program"
+#endif
+#ifndef ZORVANE_CLI_FLOOR
+#error "ZORVANE_CLI_FLOOR must name the floor program"
+#endif
+
+constexpr long DefaultLines = 5000000;
+constexpr int Runs = 5;
+
+struct Measure {
+    double cpuSeconds;
+    long peakKilobytes;
+};
+
+// Runs argv with stdin from inputPath and stdout to outputPath; false when it failed.
+static bool runProgram(const std::vector<const char*>& argv, const std::string& inputPath,
+                       const char* outputPath, Measure& measure) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int in = open(inputPath.c_str(), O_RDONLY);
+        const int out = open(outputPath, O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        dup2(in, 0);
+        dup2(out, 1);
+        close(in);
+        close(out);
+        std::vector<char*> args;
+        for (const char* a : argv)
+            args.push_back(const_cast<char*>(a));
+        args.push_back(nullptr);
+        execv(args[0], args.data());
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage = {};
+    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return false;
+    measure.cpuSeconds = usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 +
+                         usage.ru_stime.tv_sec + usage.ru_stime.tv_usec / 1e6;
+    measure.peakKilobytes = usage.ru_maxrss;
+    return true;
+}
+
+static bool best(const std::vector<const char*>& argv, const std::string& input, Measure& out) {
+    out = {1e9, 0};
+    for (int i = 0; i < Runs; i++) {
+        Measure m;
+        if (!runProgram(argv, input, "/dev/null", m))
+            return false;
+        if (m.cpuSeconds < out.cpuSeconds)
+            out.cpuSeconds = m.cpuSeconds;
+        if (m.peakKilobytes > out.peakKilobytes)
+            out.peakKilobytes = m.peakKilobytes;
+    }
+    return true;
+}
+
+static bool sameFiles(const std::string& a, const std::string& b) {
+    FILE* x = fopen(a.c_str(), "rb");
+    FILE* y = fopen(b.c_str(), "rb");
+    bool same = x != nullptr && y != nullptr;
+    while (same) {
+        const int c = fgetc(x);
+        same = c == fgetc(y);
+        if (c == EOF)
+            break;
+    }
+    if (x)
+        fclose(x);
+    if (y)
+        fclose(y);
+    return same;
+}
+
+// LoROM ROM addresses (banks 80-FF, offsets 8000-FFFF) or the file offsets of such ROM,
+// as six hexadecimal digits: every line is one the floor writes alike.
+static std::string writeInput(const std::string& dir, const char* name, bool pcSide, long lines) {
+    const std::string path = dir + "/" + name;
+    FILE* file = fopen(path.c_str(), "wb");
+    std::mt19937 random(5);
+    for (long i = 0; i < lines; i++) {
+        const uint32_t value = pcSide
+                                   ? 0x200 + random() % 0x400000
+                                   : (0x80 + random() % 0x80) << 16 | (0x8000 + random() % 0x8000);
+        fprintf(file, "%06X\n", value);
+    }
+    fclose(file);
+    return path;
+}
+
+int main(int argc, char** argv) {
+    const long lines = argc > 1 ? atol(argv[1]) : DefaultLines;
+    char pattern[] = "/tmp/zorvane-bench-XXXXXX";
+    if (mkdtemp(pattern) == nullptr)
+        return 1;
+    const std::string dir = pattern;
+    const std::string snesInput = writeInput(dir, "snes.txt", false, lines);
+    const std::string pcInput = writeInput(dir, "pc.txt", true, lines);
+
+    struct Mode {
+        const char* name;
+        std::vector<const char*> cli;
+        const char* floorMode;
+        const std::string& input;
+    };
+    const Mode modes[] = {
+        {"plain", {ZORVANE_CLI, "snes2pc", "-"}, "plain", snesInput},
+        {"--json", {ZORVANE_CLI, "snes2pc", "--json", "-"}, "json", snesInput},
+        {"--as-typed", {ZORVANE_CLI, "snes2pc", "--as-typed", "-"}, "plain", snesInput},
+        {"pc2snes", {ZORVANE_CLI, "pc2snes", "-"}, "pc2snes", pcInput},
+    };
+    printf("%ld lines, best CPU time of %d runs each\n", lines, Runs);
+    printf("%-11s %14s %14s %7s %9s\n", "mode", "zorvane M/s", "floor M/s", "ratio", "peak RSS");
+    int status = 0;
+    for (const Mode& mode : modes) {
+        const std::vector<const char*> floor = {ZORVANE_CLI_FLOOR, mode.floorMode};
+        const std::string cliOut = dir + "/cli.out";
+        const std::string floorOut = dir + "/floor.out";
+        Measure m;
+        if (!runProgram(mode.cli, mode.input, cliOut.c_str(), m) ||
+            !runProgram(floor, mode.input, floorOut.c_str(), m) || !sameFiles(cliOut, floorOut)) {
+            printf("%-11s outputs differ or a run failed\n", mode.name);
+            status = 1;
+            continue;
+        }
+        Measure cli, base;
+        if (!best(mode.cli, mode.input, cli) || !best(floor, mode.input, base)) {
+            status = 1;
+            continue;
+        }
+        printf("%-11s %14.1f %14.1f %6.2fx %6ld KB\n", mode.name, lines / cli.cpuSeconds / 1e6,
+               lines / base.cpuSeconds / 1e6, cli.cpuSeconds / base.cpuSeconds, cli.peakKilobytes);
+    }
+    for (const char* name : {"/snes.txt", "/pc.txt", "/cli.out", "/floor.out"})
+        remove((dir + name).c_str());
+    rmdir(dir.c_str());
+    return status;
+}
