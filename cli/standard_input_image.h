@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-constexpr size_t StandardInputImageLimit = 128u * 1024 * 1024; // twice the largest image
+constexpr size_t StandardInputImageLimit = 128u * 1024 * 1024; // 64 Mbit images many times over
 
 enum StandardInputResult {
     StandardInputRead,
