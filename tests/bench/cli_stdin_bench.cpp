@@ -1,6 +1,6 @@
-// Throughput of zorvane-cli's standard-input mode: a million address lines through the
-// line splitter, the engine (with its re-entry) and the result lines, in 64 KiB pieces as
-// read() delivers them, to /dev/null.
+// Throughput of zorvane-cli's standard-input mode inside one process: a million address
+// lines through the line splitter, the strict reading, the conversion core and the result
+// lines, in 64 KiB pieces as read() delivers them, to /dev/null.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
