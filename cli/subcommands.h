@@ -13,6 +13,7 @@
     SUBCOMMAND(patchSubcommand)                                                                    \
     SUBCOMMAND(cheatSubcommand)                                                                    \
     SUBCOMMAND(mapSubcommand)                                                                      \
+    SUBCOMMAND(infoSubcommand)                                                                     \
     SUBCOMMAND(helpSubcommand)
 
 #define ZORVANE_CLI_DECLARE(record) extern const Subcommand record;

@@ -4,7 +4,7 @@
 # the program's help.
 
 _zorvane_cli() {
-    local subcommands="snes2pc pc2snes detect patch cheat map help"
+    local subcommands="snes2pc pc2snes detect info patch cheat map help"
     local types="lorom lorom-upper hirom exlorom exhirom zsnes-ram zsnes-vram sa1 superfx norom"
     local sa1="--sa1-banks= --bmaps="
     local cur=${COMP_WORDS[COMP_CWORD]}
@@ -39,7 +39,7 @@ _zorvane_cli() {
         snes2pc | pc2snes)
             options="--type= --header --no-header --raw --json $sa1 --as-typed --filter --verbose --help"
             ;;
-        detect) options="--json --help" ;;
+        detect | info) options="--json --help" ;;
         patch) options="--type= --header --no-header --json --source= --help" ;;
         cheat) options="--type= --header --no-header --json $sa1 --encode --help" ;;
         map) options="--type= --header --no-header --json $sa1 --help" ;;
@@ -70,7 +70,7 @@ _zorvane_cli() {
 
     case $sub in
         help) mapfile -t COMPREPLY < <(compgen -W "$subcommands" -- "$cur") ;;
-        detect | patch)
+        detect | info | patch)
             compopt -o filenames 2>/dev/null
             mapfile -t COMPREPLY < <(compgen -f -- "$cur")
             ;;

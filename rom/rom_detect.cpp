@@ -55,6 +55,37 @@ bool isLowerBankCartType(uint8_t cartType) {
 
 } // namespace
 
+void decideRomType(uint8_t mapMode, uint8_t cartType, uint64_t imageSize, RomType& romType,
+                   RomNotice& notice) {
+    romType = LoRom;
+    notice = NoNotice;
+    bool extended = imageSize > ExtendedImageThreshold;
+
+    uint8_t lowNibble = mapMode & MapModeLowNibble;
+    if (lowNibble == MapModeExHiRom) {
+        romType = ExHiRom;
+    } else if (lowNibble == MapModeSa1) {
+        romType = HiRom;
+        notice = Sa1Notice;
+    } else if (lowNibble == MapModeSdd1) {
+        romType = HiRom;
+        notice = Sdd1Notice;
+    } else if (mapMode & MapModeHiRomBit) {
+        romType = extended ? ExHiRom : HiRom;
+    } else {
+        if (extended) {
+            romType = ExLoRom;
+        } else if ((mapMode & MapModeHighNibble) >= MapModeFastUpper) {
+            romType = LoRomUpper;
+        } else {
+            romType = LoRom;
+        }
+        if (isLowerBankCartType(cartType)) {
+            romType = LoRom;
+        }
+    }
+}
+
 bool detectRomOutcome(const RomByteSource& source, RomDetection& outcome) {
     outcome = RomDetection{};
     outcome.romType = LoRom;
@@ -78,33 +109,7 @@ bool detectRomOutcome(const RomByteSource& source, RomDetection& outcome) {
 
     uint8_t fields[2]; // map mode, cartridge type
     readZeroFilled(source, outcome.headerPlace, fields, sizeof fields);
-    uint8_t mapMode = fields[0];
-    uint8_t cartType = fields[1];
-    bool extended = imageSize > ExtendedImageThreshold;
-
-    uint8_t lowNibble = mapMode & MapModeLowNibble;
-    if (lowNibble == MapModeExHiRom) {
-        outcome.romType = ExHiRom;
-    } else if (lowNibble == MapModeSa1) {
-        outcome.romType = HiRom;
-        outcome.notice = Sa1Notice;
-    } else if (lowNibble == MapModeSdd1) {
-        outcome.romType = HiRom;
-        outcome.notice = Sdd1Notice;
-    } else if (mapMode & MapModeHiRomBit) {
-        outcome.romType = extended ? ExHiRom : HiRom;
-    } else {
-        if (extended) {
-            outcome.romType = ExLoRom;
-        } else if ((mapMode & MapModeHighNibble) >= MapModeFastUpper) {
-            outcome.romType = LoRomUpper;
-        } else {
-            outcome.romType = LoRom;
-        }
-        if (isLowerBankCartType(cartType)) {
-            outcome.romType = LoRom;
-        }
-    }
+    decideRomType(fields[0], fields[1], imageSize, outcome.romType, outcome.notice);
     return true;
 }
 

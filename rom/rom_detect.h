@@ -45,6 +45,11 @@ struct RomDetection {
 // Fills outcome from the source; returns outcome.headerFound.
 bool detectRomOutcome(const RomByteSource& source, RomDetection& outcome);
 
+// The decision table of a found header: the mapping type and notice that its map-mode and
+// cartridge-type bytes give in an image of imageSize bytes (without the copier header).
+void decideRomType(uint8_t mapMode, uint8_t cartType, uint64_t imageSize, RomType& romType,
+                   RomNotice& notice);
+
 // An in-memory image as a byte source (context: a RomMemoryImage).
 struct RomMemoryImage {
     const uint8_t* bytes;
