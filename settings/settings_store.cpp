@@ -1,6 +1,7 @@
 // Loading and saving the settings in the per-user key: the options word, the window
-// position and the last input. Reads and writes converterState and windowState, and
-// reaches the registry only through the UTF-8 wrappers. Loading never fails the program.
+// position and the last input. Reads and writes converterState and the window's stored
+// fields it is given, and reaches the registry only through the UTF-8 wrappers. Loading
+// never fails the program.
 #include "settings/settings_store.h"
 
 #include <windows.h>
@@ -9,13 +10,12 @@
 #include "engine/engine.h"
 #include "settings/options_word.h"
 #include "text/file_calls.h"
-#include "ui/window_state.h"
 
 const char SettingsKeyPath[] = "Software\\Quillfen\\Zorvane\\Settings";
 
 namespace {
 
-constexpr REGSAM SettingsAccess = KEY_READ | KEY_WRITE; // 0x2001F
+constexpr REGSAM SettingsAccess = KEY_READ | KEY_WRITE;
 constexpr DWORD StoredDwordSize = 4;
 constexpr DWORD LastInputQuerySize = DisplayTextSize - 1; // a longer text is not loaded
 
@@ -55,31 +55,31 @@ void setStoredDword(HKEY key, const char* name, uint32_t value) {
     RegSetValueExUtf8(key, name, 0, REG_DWORD, bytes, StoredDwordSize);
 }
 
-StoredOptions currentOptions() {
+StoredOptions currentOptions(const WindowSettings& window) {
     StoredOptions options;
     options.includeCopierHeader = converterState.includeCopierHeader;
-    options.topMost = windowState.topMost;
+    options.topMost = window.topMost;
     options.formatResults = converterState.formatResults;
     options.lastEdited = converterState.lastEdited;
-    options.pcOnLeft = windowState.pcOnLeft;
-    options.layout = windowState.layout;
+    options.pcOnLeft = window.pcOnLeft;
+    options.layout = window.layout;
     options.romType = converterState.romType;
     return options;
 }
 
-void applyOptions(const StoredOptions& options) {
+void applyOptions(const StoredOptions& options, WindowSettings& window) {
     converterState.romType = static_cast<RomType>(options.romType);
-    windowState.layout = static_cast<LayoutMode>(options.layout);
+    window.layout = static_cast<LayoutMode>(options.layout);
     converterState.includeCopierHeader = options.includeCopierHeader;
-    windowState.topMost = options.topMost;
+    window.topMost = options.topMost;
     converterState.formatResults = options.formatResults;
     converterState.lastEdited = options.lastEdited;
-    windowState.pcOnLeft = options.pcOnLeft;
+    window.pcOnLeft = options.pcOnLeft;
 }
 
 } // namespace
 
-void loadSettings() {
+void loadSettings(WindowSettings& window) {
     HKEY key;
     if (!openSettingsKey(key)) {
         return;
@@ -87,19 +87,19 @@ void loadSettings() {
 
     uint32_t word = 0;
     if (queryStoredDword(key, OptionsValue, word)) {
-        StoredOptions options = currentOptions();
+        StoredOptions options = currentOptions(window);
         unpackOptionsWord(word, options);
-        applyOptions(options);
+        applyOptions(options, window);
     }
 
     uint32_t left = 0;
     if (queryStoredDword(key, LeftValue, left)) {
-        windowState.windowLeft = static_cast<int32_t>(left);
+        window.windowLeft = static_cast<int32_t>(left);
     }
     uint32_t top = 0;
     if (queryStoredDword(key, TopValue, top)) {
-        windowState.windowTop = static_cast<int32_t>(top);
-        windowState.positionKnown = true;
+        window.windowTop = static_cast<int32_t>(top);
+        window.positionKnown = true;
     }
 
     // Read beside the field, so a value that does not load leaves lastInput as it was.
@@ -110,13 +110,13 @@ void loadSettings() {
                             &size) == ERROR_SUCCESS &&
         type == REG_SZ) {
         text[DisplayTextSize - 1] = '\0';
-        std::memcpy(windowState.lastInput, text, DisplayTextSize);
+        std::memcpy(window.lastInput, text, DisplayTextSize);
     }
 
     RegCloseKey(key);
 }
 
-void saveSettings() {
+void saveSettings(const WindowSettings& window) {
     HKEY key;
     if (!openSettingsKey(key)) {
         return;
@@ -124,17 +124,17 @@ void saveSettings() {
 
     uint32_t stored = 0;
     bool storedRead = queryStoredDword(key, OptionsValue, stored);
-    setStoredDword(key, OptionsValue, packOptionsWord(currentOptions(), storedRead, stored));
-    setStoredDword(key, LeftValue, static_cast<uint32_t>(windowState.windowLeft));
-    setStoredDword(key, TopValue, static_cast<uint32_t>(windowState.windowTop));
+    setStoredDword(key, OptionsValue, packOptionsWord(currentOptions(window), storedRead, stored));
+    setStoredDword(key, LeftValue, static_cast<uint32_t>(window.windowLeft));
+    setStoredDword(key, TopValue, static_cast<uint32_t>(window.windowTop));
 
     // Bounded by the field, so a text that filled all 256 bytes still stores terminated.
     DWORD length = 0;
-    while (length < DisplayTextSize - 1 && windowState.lastInput[length] != '\0') {
+    while (length < DisplayTextSize - 1 && window.lastInput[length] != '\0') {
         ++length;
     }
     RegSetValueExUtf8(key, LastInputValue, 0, REG_SZ,
-                      reinterpret_cast<const BYTE*>(windowState.lastInput), length + 1);
+                      reinterpret_cast<const BYTE*>(window.lastInput), length + 1);
 
     RegCloseKey(key);
 }

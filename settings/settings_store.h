@@ -2,7 +2,11 @@
 // per-user registry key. Windows only; the packing of the stored word is platform-free.
 #pragma once
 
+#include "settings/window_settings.h"
+
 extern const char SettingsKeyPath[]; // "Software\Quillfen\Zorvane\Settings" under HKCU
 
-void loadSettings(); // fills converterState and windowState; never fails the program
-void saveSettings(); // writes "Options", "X", "Y", "LastConversion", in that order
+// Fills converterState and the window's stored fields; never fails the program.
+void loadSettings(WindowSettings& window);
+// Writes "Options", "X", "Y", "LastConversion", in that order.
+void saveSettings(const WindowSettings& window);

@@ -27,7 +27,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
                        : 0;
     HasUtf8CodePage = IsValidCodePage(Utf8CodePage) ? 1 : 0;
 
-    loadSettings();
+    loadSettings(windowState);
     assignControlRoles(); // also when the store could not be opened
     if (!createMainWindow())
         return ExitNoWindow;
@@ -37,6 +37,6 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     while (GetMessageA(&message, nullptr, 0, 0) > 0)
         processLoopMessage(&message);
 
-    saveSettings();
+    saveSettings(windowState);
     return static_cast<int>(static_cast<uint32_t>(message.wParam));
 }

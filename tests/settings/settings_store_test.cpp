@@ -9,12 +9,14 @@
 
 #include "engine/engine.h"
 #include "settings/settings_store.h"
+#include "settings/window_settings.h"
 #include "text/utf8_text.h"
-#include "ui/window_state.h"
 
 namespace {
 
 const wchar_t KeyPath[] = L"Software\\Quillfen\\Zorvane\\Settings";
+
+WindowSettings window; // the stored fields the store fills and saves
 
 void deleteKey() {
     RegDeleteTreeW(HKEY_CURRENT_USER, KeyPath);
@@ -85,7 +87,7 @@ class SettingsStoreTest : public testing::Test {
         UseWideCalls = 1;
         HasUtf8CodePage = IsValidCodePage(CP_UTF8) ? 1 : 0;
         converterState = ConverterState{};
-        windowState = WindowState{};
+        window = WindowSettings{};
         deleteKey();
     }
     void TearDown() override { deleteKey(); }
@@ -93,25 +95,25 @@ class SettingsStoreTest : public testing::Test {
 
 TEST_F(SettingsStoreTest, FirstRunCreatesTheKeyAndSavesTheDefaults) {
     ASSERT_FALSE(keyExists());
-    loadSettings();
+    loadSettings(window);
     EXPECT_TRUE(keyExists());
     EXPECT_FALSE(readBack(L"Options").present);
     EXPECT_TRUE(converterState.includeCopierHeader);
     EXPECT_TRUE(converterState.formatResults);
     EXPECT_EQ(converterState.romType, LoRom);
     EXPECT_EQ(converterState.lastEdited, SnesSide);
-    EXPECT_TRUE(windowState.topMost);
-    EXPECT_TRUE(windowState.pcOnLeft);
-    EXPECT_EQ(windowState.layout, Expanded);
-    EXPECT_FALSE(windowState.positionKnown);
-    EXPECT_STREQ(windowState.lastInput, "");
+    EXPECT_TRUE(window.topMost);
+    EXPECT_TRUE(window.pcOnLeft);
+    EXPECT_EQ(window.layout, Expanded);
+    EXPECT_FALSE(window.positionKnown);
+    EXPECT_STREQ(window.lastInput, "");
 
     // What the first window leaves behind: converted from the PC side, a position, "200".
     converterState.lastEdited = PcSide;
-    windowState.windowLeft = -8;
-    windowState.windowTop = 120;
-    strcpy(windowState.lastInput, "200");
-    saveSettings();
+    window.windowLeft = -8;
+    window.windowTop = 120;
+    strcpy(window.lastInput, "200");
+    saveSettings(window);
     Stored options = readBack(L"Options");
     EXPECT_EQ(options.type, DWORD(REG_DWORD));
     EXPECT_EQ(options.data.size(), 4u);
@@ -126,61 +128,61 @@ TEST_F(SettingsStoreTest, FirstRunCreatesTheKeyAndSavesTheDefaults) {
 
 TEST_F(SettingsStoreTest, StoredWordRoundTrips) {
     plantDword(L"Options", 0x02100009);
-    loadSettings();
+    loadSettings(window);
     EXPECT_EQ(converterState.romType, HiRom);
-    EXPECT_EQ(windowState.layout, Medium);
+    EXPECT_EQ(window.layout, Medium);
     EXPECT_TRUE(converterState.includeCopierHeader);
     EXPECT_EQ(converterState.lastEdited, PcSide);
-    EXPECT_FALSE(windowState.topMost);
+    EXPECT_FALSE(window.topMost);
     EXPECT_FALSE(converterState.formatResults);
-    EXPECT_FALSE(windowState.pcOnLeft);
-    saveSettings();
+    EXPECT_FALSE(window.pcOnLeft);
+    saveSettings(window);
     EXPECT_EQ(readBack(L"Options").dword(), 0x02100009u);
 }
 
 TEST_F(SettingsStoreTest, ReservedBitsAndOutOfRangeFieldsAreCarried) {
     plantDword(L"Options", 0x09F5A5A4); // romType 9, layout 15, reserved bits 0x5A5A0
-    loadSettings();
+    loadSettings(window);
     EXPECT_EQ(uint32_t(converterState.romType), 9u);
-    EXPECT_EQ(uint32_t(windowState.layout), 15u);
+    EXPECT_EQ(uint32_t(window.layout), 15u);
     converterState.includeCopierHeader = true; // one change of a known bit
-    saveSettings();
+    saveSettings(window);
     EXPECT_EQ(readBack(L"Options").dword(), 0x09F5A5A5u);
 }
 
 TEST_F(SettingsStoreTest, PositionKnownComesFromYAlone) {
     plantDword(L"Y", uint32_t(-30));
-    loadSettings();
-    EXPECT_EQ(windowState.windowTop, -30);
-    EXPECT_EQ(windowState.windowLeft, 0);
-    EXPECT_TRUE(windowState.positionKnown);
+    loadSettings(window);
+    EXPECT_EQ(window.windowTop, -30);
+    EXPECT_EQ(window.windowLeft, 0);
+    EXPECT_TRUE(window.positionKnown);
 
     deleteKey();
-    windowState = WindowState{};
+    window = WindowSettings{};
     plantDword(L"X", 40);
-    loadSettings();
-    EXPECT_EQ(windowState.windowLeft, 40);
-    EXPECT_FALSE(windowState.positionKnown);
+    loadSettings(window);
+    EXPECT_EQ(window.windowLeft, 40);
+    EXPECT_FALSE(window.positionKnown);
 }
 
 TEST_F(SettingsStoreTest, LastInputLoadsUpTo254Bytes) {
     plantText(L"LastConversion", std::wstring(254, L'8'));
-    loadSettings();
-    EXPECT_EQ(std::string(windowState.lastInput), std::string(254, '8'));
+    loadSettings(window);
+    EXPECT_EQ(std::string(window.lastInput), std::string(254, '8'));
 
-    windowState = WindowState{};
+    window = WindowSettings{};
     plantText(L"LastConversion", std::wstring(255, L'8'));
-    loadSettings();
-    EXPECT_STREQ(windowState.lastInput, "");
+    loadSettings(window);
+    EXPECT_STREQ(window.lastInput, "");
 
     // Text beyond ASCII is UTF-8 inside and the platform's form in the store: "ü" is two
     // UTF-8 bytes, so 127 of them and a terminator need 255 bytes and still load.
-    windowState = WindowState{};
+    window = WindowSettings{};
     plantText(L"LastConversion", std::wstring(127, L'\u00FC'));
-    loadSettings();
-    EXPECT_EQ(strlen(windowState.lastInput), 254u);
+    loadSettings(window);
+    EXPECT_EQ(strlen(window.lastInput), 254u);
     plantText(L"LastConversion", L"");
-    saveSettings();
+    saveSettings(window);
     EXPECT_EQ(readBack(L"LastConversion").text(), std::wstring(127, L'\u00FC'));
 }
 
@@ -190,15 +192,15 @@ TEST_F(SettingsStoreTest, ShortValuesLoadWithZeroBytes) {
     const BYTE left[2] = {0xFF, 0xFF};
     plant(L"Options", REG_DWORD, options, 2);
     plant(L"X", REG_DWORD, left, 2);
-    loadSettings();
+    loadSettings(window);
     EXPECT_FALSE(converterState.includeCopierHeader);
-    EXPECT_TRUE(windowState.topMost);
+    EXPECT_TRUE(window.topMost);
     EXPECT_TRUE(converterState.formatResults);
-    EXPECT_TRUE(windowState.pcOnLeft);
-    EXPECT_EQ(windowState.layout, Small);
+    EXPECT_TRUE(window.pcOnLeft);
+    EXPECT_EQ(window.layout, Small);
     EXPECT_EQ(converterState.romType, LoRom);
-    EXPECT_EQ(windowState.windowLeft, 0xFFFF);
-    saveSettings();
+    EXPECT_EQ(window.windowLeft, 0xFFFF);
+    saveSettings(window);
     EXPECT_EQ(readBack(L"Options").dword(), 0x00000016u); // reserved bits as stored: zero
     EXPECT_EQ(readBack(L"Options").data.size(), 4u);
 }
@@ -211,17 +213,17 @@ TEST_F(SettingsStoreTest, WrongTypesAndOversizedValuesAreIgnored) {
     plant(L"X", REG_BINARY, eight, 4);
     plantText(L"Y", L"12");
     plantDword(L"LastConversion", 0x00383038);
-    strcpy(windowState.lastInput, "keep");
-    loadSettings();
+    strcpy(window.lastInput, "keep");
+    loadSettings(window);
     EXPECT_EQ(converterState.romType, LoRom);
-    EXPECT_EQ(windowState.layout, Expanded);
-    EXPECT_EQ(windowState.windowLeft, 0);
-    EXPECT_EQ(windowState.windowTop, 0);
-    EXPECT_FALSE(windowState.positionKnown);
-    EXPECT_STREQ(windowState.lastInput, "keep");
+    EXPECT_EQ(window.layout, Expanded);
+    EXPECT_EQ(window.windowLeft, 0);
+    EXPECT_EQ(window.windowTop, 0);
+    EXPECT_FALSE(window.positionKnown);
+    EXPECT_STREQ(window.lastInput, "keep");
 
     plantText(L"Options", L"7");
-    saveSettings();
+    saveSettings(window);
     Stored options = readBack(L"Options");
     EXPECT_EQ(options.type, DWORD(REG_DWORD));
     EXPECT_EQ(options.dword(), 0x00300FF7u);
@@ -233,15 +235,15 @@ TEST_F(SettingsStoreTest, WrongTypesAndOversizedValuesAreIgnored) {
 TEST_F(SettingsStoreTest, AnsiCallsRoundTrip) {
     UseWideCalls = 0;
     converterState.romType = ExHiRom;
-    windowState.windowLeft = 300;
-    strcpy(windowState.lastInput, "$C0:FFC0");
-    saveSettings();
+    window.windowLeft = 300;
+    strcpy(window.lastInput, "$C0:FFC0");
+    saveSettings(window);
     converterState = ConverterState{};
-    windowState = WindowState{};
-    loadSettings();
+    window = WindowSettings{};
+    loadSettings(window);
     EXPECT_EQ(converterState.romType, ExHiRom);
-    EXPECT_EQ(windowState.windowLeft, 300);
-    EXPECT_STREQ(windowState.lastInput, "$C0:FFC0");
+    EXPECT_EQ(window.windowLeft, 300);
+    EXPECT_STREQ(window.lastInput, "$C0:FFC0");
     EXPECT_EQ(readBack(L"LastConversion").text(), L"$C0:FFC0");
 }
 
