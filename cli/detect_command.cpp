@@ -12,11 +12,10 @@
 #include "cli/rom_type_names.h"
 #include "cli/subcommands.h"
 #include "cli/usage.h"
+#include "rom/detection_messages.h"
 #include "rom/rom_detect.h"
 #include "rom/rom_stream.h"
 
-static const char CannotOpenText[] = "Could not access ROM!";
-static const char UnknownFormatText[] = "Cannot determine ROM memory map type.";
 static const char NotRegularReason[] = "not a regular file";
 static const char NoHeaderReason[] = "no internal header found";
 static const char TooLargeReason[] = "standard input holds more than 128 MiB";
@@ -25,22 +24,6 @@ static const char StdinFile[] = "-";
 constexpr int StdinDescriptor = 0;
 constexpr size_t StdinImageLimit = 128u * 1024 * 1024; // past a 64 Mbit image many times over
 constexpr size_t StdinFirstBlock = 1024 * 1024;
-
-struct NoticeText {
-    const char* name; // the JSON value
-    const char* caption;
-    const char* text;
-};
-
-static const NoticeText Notices[] = {
-    {nullptr, nullptr, nullptr}, // NoNotice
-    {"SA-1", "SA-1 ROM Detected!",
-     "This game uses the SA-1 MMC chip, which can use bank switching to change which parts of "
-     "the ROM are accessed for a given bank. Address conversion may not always be accurate."},
-    {"S-DD1", "S-DD1 ROM Detected!",
-     "This game uses the S-DD1 MMC chip, which can use bank switching to change which parts of "
-     "the ROM are accessed for a given bank. Address conversion may not be accurate."},
-};
 
 enum DetectResult { Detected, CannotOpen, UnknownFormat };
 
@@ -125,7 +108,7 @@ static void writeJsonOrNull(OutputBuffer& out, const char* text) {
 }
 
 static const char* errorText(DetectResult result) {
-    return result == CannotOpen      ? CannotOpenText
+    return result == CannotOpen      ? CannotOpenRomText
            : result == UnknownFormat ? UnknownFormatText
                                      : nullptr;
 }
@@ -141,7 +124,7 @@ static void writeJsonRecord(OutputBuffer& out, const char* path, const FileOutco
     outputText(out, ",\"type\":");
     writeJsonOrNull(out, detected ? romTypeName(outcome.detection.romType) : nullptr);
     outputText(out, ",\"notice\":");
-    writeJsonOrNull(out, detected ? Notices[outcome.detection.notice].name : nullptr);
+    writeJsonOrNull(out, detected ? romNoticeText(outcome.detection.notice).chip : nullptr);
     outputText(out, ",\"error\":");
     writeJsonOrNull(out, errorText(outcome.result));
     outputText(out, ",\"reason\":");
@@ -152,7 +135,7 @@ static void writeJsonRecord(OutputBuffer& out, const char* path, const FileOutco
 static void writePlainResult(OutputBuffer& out, const RomDetection& detection) {
     outputText(out, romTypeName(detection.romType));
     outputText(out, detection.copierHeader ? " header\n" : " no-header\n");
-    const NoticeText& notice = Notices[detection.notice];
+    const RomNoticeText& notice = romNoticeText(detection.notice);
     if (notice.caption != nullptr) {
         outputText(out, notice.caption);
         outputChar(out, ' ');

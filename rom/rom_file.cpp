@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "engine/engine.h"
+#include "rom/detection_messages.h"
 #include "rom/rom_detect.h"
 #include "rom/rom_stream.h"
 #include "text/file_calls.h"
@@ -25,18 +26,6 @@ namespace {
 constexpr DWORD RomDialogFlags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_HIDEREADONLY;
 constexpr uint32_t DialogErrorTextSize = 256;
 
-const char CannotOpenText[] = "Could not access ROM!";
-const char CannotOpenCaption[] = "Cannot open ROM!";
-const char UnknownFormatText[] = "Cannot determine ROM memory map type.";
-const char UnknownFormatCaption[] = "Unknown ROM format...";
-const char Sa1Caption[] = "SA-1 ROM Detected!";
-const char Sa1Text[] = "This game uses the SA-1 MMC chip, which can use bank switching to change "
-                       "which parts of the ROM are accessed for a given bank. Address conversion "
-                       "may not always be accurate.";
-const char Sdd1Caption[] = "S-DD1 ROM Detected!";
-const char Sdd1Text[] = "This game uses the S-DD1 MMC chip, which can use bank switching to change "
-                        "which parts of the ROM are accessed for a given bank. Address conversion "
-                        "may not be accurate.";
 const char DialogErrorCaption[] = "Common Control Error!";
 const char PathTooLongText[] = "Path/file name is too long!";
 
@@ -87,7 +76,7 @@ void autoDetectRomType(HWND window) {
     }
     romFile = OpenFileUtf8(romPath, "rb");
     if (!romFile) {
-        MessageBoxUtf8(window, CannotOpenText, CannotOpenCaption, MB_ICONEXCLAMATION);
+        MessageBoxUtf8(window, CannotOpenRomText, CannotOpenRomCaption, MB_ICONEXCLAMATION);
         return;
     }
     detectRomMapping(window);
@@ -100,7 +89,7 @@ void detectRomMapping(HWND window) {
     // a file that did not open, so nothing changes.
     RomByteSource source;
     if (!romStreamSource(romFile, source)) {
-        MessageBoxUtf8(window, CannotOpenText, CannotOpenCaption, MB_ICONEXCLAMATION);
+        MessageBoxUtf8(window, CannotOpenRomText, CannotOpenRomCaption, MB_ICONEXCLAMATION);
         return;
     }
 
@@ -114,9 +103,8 @@ void detectRomMapping(HWND window) {
     }
 
     converterState.romType = outcome.romType;
-    if (outcome.notice == Sa1Notice) {
-        MessageBoxUtf8(window, Sa1Text, Sa1Caption, MB_ICONINFORMATION);
-    } else if (outcome.notice == Sdd1Notice) {
-        MessageBoxUtf8(window, Sdd1Text, Sdd1Caption, MB_ICONINFORMATION);
+    const RomNoticeText& notice = romNoticeText(outcome.notice);
+    if (notice.caption) {
+        MessageBoxUtf8(window, notice.text, notice.caption, MB_ICONINFORMATION);
     }
 }
