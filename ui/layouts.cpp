@@ -2,8 +2,8 @@
 // input text and the forced first conversion, the work-area probe, the clamp of a stored
 // position, and the translation between the stored (workspace) position and the screen
 // coordinates the window is placed in. Touches windowState, the addresses in
-// converterState, the system menu's layout items and the main windows it creates and
-// destroys.
+// converterState, the system menu's layout items (through the controller, which holds the
+// menu texts) and the main windows it creates and destroys.
 #include "ui/layouts.h"
 
 #include <cstdint>
@@ -20,34 +20,19 @@ constexpr UINT PlacementLength = 44;  // sizeof(WINDOWPLACEMENT)
 constexpr DWORD MonitorInfoSize = 40; // sizeof(MONITORINFO)
 constexpr uint32_t LayoutCount = 4;
 
-struct LayoutRow {
-    uint32_t templateId;
-    UINT command;
-    const char* menuText;
-};
-
-static const LayoutRow Layouts[LayoutCount] = {
-    {IDD_SMALL, ID_LAYOUT_SMALL, "&Small Mode"},
-    {IDD_MEDIUM, ID_LAYOUT_MEDIUM, "&Medium Mode"},
-    {IDD_LARGE, ID_LAYOUT_LARGE, "&Large Mode"},
-    {IDD_EXPANDED, ID_LAYOUT_EXPANDED, "&Expanded Mode"},
-};
+// The template of each layout, in LayoutMode order.
+static const uint32_t LayoutTemplates[LayoutCount] = {IDD_SMALL, IDD_MEDIUM, IDD_LARGE,
+                                                      IDD_EXPANDED};
 
 uint32_t layoutTemplate(uint32_t layout) {
-    return layout < LayoutCount ? Layouts[layout].templateId : IDD_EXPANDED;
+    return layout < LayoutCount ? LayoutTemplates[layout] : IDD_EXPANDED;
 }
 
 void switchLayout(HWND window, LayoutMode layout) {
     if (windowState.layout == layout)
         return;
     windowState.layout = layout;
-    if (HMENU menu = GetSystemMenu(window, FALSE)) {
-        for (uint32_t i = 0; i < LayoutCount; ++i) {
-            const UINT item = SYSMENU_ITEM(Layouts[i].command);
-            const UINT mark = i == layout ? MF_CHECKED : MF_UNCHECKED;
-            ModifyMenuUtf8(menu, item, MF_BYCOMMAND | MF_STRING | mark, item, Layouts[i].menuText);
-        }
-    }
+    markLayoutItems(window);
     createMainWindow();
 }
 

@@ -152,6 +152,17 @@ static void buildSystemMenu(HWND window) {
     appendPopup(menu, "&Help", HelpItems, countOf(HelpItems));
 }
 
+void markLayoutItems(HWND window) {
+    HMENU menu = GetSystemMenu(window, FALSE);
+    if (!menu)
+        return;
+    for (const MenuItemSpec& item : LayoutItems) {
+        const UINT id = SYSMENU_ITEM(item.command);
+        const UINT mark = commandChecked(item.command) ? MF_CHECKED : MF_UNCHECKED;
+        ModifyMenuUtf8(menu, id, MF_BYCOMMAND | MF_STRING | mark, id, item.text);
+    }
+}
+
 static void setMenuMarks(HMENU menu, UINT idScale) {
     for (UINT command : SyncedCommands) {
         MENUITEMINFOA info = {};

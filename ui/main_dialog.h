@@ -10,5 +10,9 @@ INT_PTR CALLBACK mainDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM
 // windowState and converterState.
 void syncWindow(HWND window);
 
+// Rewrites the system menu's four layout items, each with its text and the mark of
+// windowState.layout; the mark follows a layout switch this way.
+void markLayoutItems(HWND window);
+
 // The command a click of a button control posts, or 0 for a control without one.
 UINT clickCommand(int controlId);
