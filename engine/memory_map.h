@@ -18,11 +18,11 @@ constexpr uint32_t HiRomMask = 0x3FFFFF;        // 64 banks of 64 KiB
 constexpr uint32_t HiRomBanks = 0xC00000;       // the SNES address of bank C0
 constexpr uint32_t ExtendedHalf = 0x400000;     // the second 4 MiB of an Ex image
 
-constexpr uint32_t WorkRamBase = 0x7E0000;                   // 7E:0000, the first work-RAM address
+constexpr uint32_t WorkRamBase = 0x7E0000;                   // the first work-RAM address
 constexpr uint32_t WorkRamMask = 0x1FFFF;                    // 128 KiB of work RAM in banks 7E-7F
-constexpr uint32_t ZstRamLast = ZstRamBase + WorkRamMask;    // 0x20C12, ZST offset of 7F:FFFF
+constexpr uint32_t ZstRamLast = ZstRamBase + WorkRamMask;    // the ZST offset of 7F:FFFF
 constexpr uint32_t VramWords = 0x8000;                       // video-RAM word addresses 0000-7FFF
-constexpr uint32_t ZstVramEnd = ZstVramBase + 2 * VramWords; // 0x30C13, first offset after VRAM
+constexpr uint32_t ZstVramEnd = ZstVramBase + 2 * VramWords; // the first offset after video RAM
 
 inline uint32_t bankOf(uint32_t address) {
     return address >> BankShift;

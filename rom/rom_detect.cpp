@@ -14,10 +14,13 @@ constexpr uint8_t MapModeHighNibble = 0xF0;
 constexpr uint8_t MapModeExHiRom = 5;
 constexpr uint8_t MapModeSa1 = 3;
 constexpr uint8_t MapModeSdd1 = 2;
-constexpr uint8_t MapModeFastUpper = 0x30; // even map modes from here show in the upper banks
+// From 0x30 the map mode carries the FastROM bit (0x10 over the base 0x20): such a LoROM game
+// runs in the upper banks 80-FF, the ones the console reads at the fast speed.
+constexpr uint8_t MapModeFastUpper = 0x30;
 constexpr uint8_t MapModeHiRomBit = 0x01;
 
-// Cartridge types whose LoROM image is shown in the lower banks whatever the map mode.
+// Cartridge types 0x13-0x15 and 0x1A are SuperFX (GSU) boards. The GSU addresses its ROM in
+// the lower banks only, so these images are shown there whatever the map mode says.
 constexpr uint8_t LowerBankCartTypes[] = {0x13, 0x14, 0x15, 0x1A};
 
 // Copies count bytes at offset; bytes outside the file or not delivered stay zero.

@@ -9,9 +9,6 @@
 
 namespace {
 
-constexpr UINT AnsiCodePage = CP_ACP;  // 0
-constexpr UINT Utf8CodePage = CP_UTF8; // 65001
-
 // The result must end in a NUL: some implementations swallow the terminator after a
 // sequence cut short by it (Wine: a lone lead byte before the NUL), which would leave the
 // text open-ended. The last element is then forced to 0.
@@ -114,7 +111,7 @@ WideChar* Utf8ToWide(const char* text) {
     if (!HasUtf8CodePage) {
         return DecodeUtf8(text, true, nullptr);
     }
-    return toWidePooled(Utf8CodePage, text, WideScratch, WideScratchBusy, nullptr);
+    return toWidePooled(CP_UTF8, text, WideScratch, WideScratchBusy, nullptr);
 }
 
 char* WideToUtf8(const WideChar* text, uint32_t* length) {
@@ -125,7 +122,7 @@ char* WideToUtf8(const WideChar* text, uint32_t* length) {
     if (!HasUtf8CodePage) {
         return EncodeUtf8(text, true, length);
     }
-    return toNarrowPooled(Utf8CodePage, text, Utf8Scratch, Utf8ScratchBusy, length);
+    return toNarrowPooled(CP_UTF8, text, Utf8Scratch, Utf8ScratchBusy, length);
 }
 
 char* AnsiToUtf8(const char* text, uint32_t* length) {
@@ -133,8 +130,7 @@ char* AnsiToUtf8(const char* text, uint32_t* length) {
     if (!text) {
         return nullptr;
     }
-    WideChar* middle =
-        toWidePooled(AnsiCodePage, text, AnsiWideScratch, AnsiWideScratchBusy, nullptr);
+    WideChar* middle = toWidePooled(CP_ACP, text, AnsiWideScratch, AnsiWideScratchBusy, nullptr);
     if (!middle) {
         return nullptr;
     }
@@ -148,7 +144,7 @@ char* Utf8ToAnsi(const char* text) {
     if (!middle) {
         return nullptr;
     }
-    char* result = toNarrowPooled(AnsiCodePage, middle, AnsiScratch, AnsiScratchBusy, nullptr);
+    char* result = toNarrowPooled(CP_ACP, middle, AnsiScratch, AnsiScratchBusy, nullptr);
     ReleaseWide(middle);
     return result;
 }
@@ -161,7 +157,7 @@ WideChar* Utf8ToWideHeap(const char* text, uint32_t* length) {
     if (!HasUtf8CodePage) {
         return DecodeUtf8(text, false, length);
     }
-    return toWideHeap(Utf8CodePage, text, length);
+    return toWideHeap(CP_UTF8, text, length);
 }
 
 char* WideToUtf8Heap(const WideChar* text, uint32_t* length) {
@@ -172,7 +168,7 @@ char* WideToUtf8Heap(const WideChar* text, uint32_t* length) {
     if (!HasUtf8CodePage) {
         return EncodeUtf8(text, false, length);
     }
-    return toNarrowHeap(Utf8CodePage, text, length);
+    return toNarrowHeap(CP_UTF8, text, length);
 }
 
 char* AnsiToUtf8Heap(const char* text, uint32_t* length) {
@@ -180,7 +176,7 @@ char* AnsiToUtf8Heap(const char* text, uint32_t* length) {
     if (!text) {
         return nullptr;
     }
-    WideChar* middle = toWideHeap(AnsiCodePage, text, nullptr);
+    WideChar* middle = toWideHeap(CP_ACP, text, nullptr);
     if (!middle) {
         return nullptr;
     }
@@ -195,7 +191,7 @@ char* Utf8ToAnsiHeap(const char* text, uint32_t* length) {
     if (!middle) {
         return nullptr;
     }
-    char* result = toNarrowHeap(AnsiCodePage, middle, length);
+    char* result = toNarrowHeap(CP_ACP, middle, length);
     free(middle);
     return result;
 }

@@ -16,8 +16,6 @@
 #include "ui/main_dialog.h"
 #include "ui/self_check.h"
 
-constexpr UINT PlacementLength = 44;  // sizeof(WINDOWPLACEMENT)
-constexpr DWORD MonitorInfoSize = 40; // sizeof(MONITORINFO)
 constexpr uint32_t LayoutCount = 4;
 
 // The template of each layout, in LayoutMode order.
@@ -57,7 +55,7 @@ bool windowWorkArea(HWND window, WorkArea* area, WorkspaceOffset* offset) {
     if (resolveMultiMonitor()) {
         HMONITOR monitor = multiMonitor.monitorFromWindow(window, MONITOR_DEFAULTTONEAREST);
         MONITORINFO info = {};
-        info.cbSize = MonitorInfoSize;
+        info.cbSize = sizeof(MONITORINFO);
         if (monitor && multiMonitor.getMonitorInfoA(monitor, &info)) {
             work = info.rcWork;
             monitorRect = info.rcMonitor;
@@ -100,7 +98,7 @@ static bool movedBy(int32_t value, int32_t offset, int32_t* moved) {
 
 static bool readNormalPosition(HWND window) {
     WINDOWPLACEMENT placement = {};
-    placement.length = PlacementLength;
+    placement.length = sizeof(WINDOWPLACEMENT);
     if (!GetWindowPlacement(window, &placement))
         return false;
     windowState.windowLeft = placement.rcNormalPosition.left;

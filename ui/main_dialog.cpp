@@ -16,12 +16,9 @@
 #include "ui/layouts.h"
 #include "ui/window_state.h"
 
-constexpr UINT PlacementLength = 44;      // sizeof(WINDOWPLACEMENT)
 constexpr WPARAM SysCommandMask = 0xFFF0; // the platform keeps the low four bits
 constexpr unsigned SysCommandShift = 4;
 constexpr WPARAM CommandMask = 0xFFF;
-constexpr WORD EditChangeCode = EN_CHANGE; // 0x300
-constexpr UINT DpiChangedMessage = 0x02E0; // WM_DPICHANGED
 constexpr int FirstRadioId = IDC_RADIO_LOROM;
 constexpr int LastRadioId = IDC_RADIO_VRAM;
 
@@ -276,7 +273,7 @@ static INT_PTR onCommand(HWND window, WPARAM wParam) {
     const WORD code = HIWORD(wParam);
     if (runCommand(window, command))
         return TRUE;
-    if (code == EditChangeCode) {
+    if (code == EN_CHANGE) {
         WindowView view(window);
         if (static_cast<int>(command) == windowState.roles.snesEditId)
             convertFromSnes(converterState, view);
@@ -297,7 +294,7 @@ static INT_PTR onCommand(HWND window, WPARAM wParam) {
 
 static void onDestroy(HWND window) {
     WINDOWPLACEMENT placement = {};
-    placement.length = PlacementLength;
+    placement.length = sizeof(WINDOWPLACEMENT);
     if (GetWindowPlacement(window, &placement)) {
         windowState.windowLeft = placement.rcNormalPosition.left;
         windowState.windowTop = placement.rcNormalPosition.top;
@@ -321,7 +318,7 @@ INT_PTR CALLBACK mainDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM
         if ((wParam & SysCommandMask) != 0)
             PostMessage(window, WM_COMMAND, (wParam >> SysCommandShift) & CommandMask, 0);
         return FALSE;
-    case DpiChangedMessage: setSmallIcon(window); return FALSE;
+    case WM_DPICHANGED: setSmallIcon(window); return FALSE;
     case WM_DESTROY: onDestroy(window); return FALSE;
     default: return FALSE;
     }

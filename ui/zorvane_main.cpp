@@ -11,21 +11,20 @@
 
 constexpr DWORD WideFromMajorVersion = 5;
 constexpr DWORD NtFourMajorVersion = 4;
-constexpr UINT Utf8CodePage = 65001;
 constexpr int ExitNoWindow = 1;
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     windowState.instance = instance;
 
     OSVERSIONINFOA version = {};
-    version.dwOSVersionInfoSize = sizeof(version); // 148
+    version.dwOSVersionInfoSize = sizeof(version);
     GetVersionExA(&version);
     UseWideCalls = version.dwMajorVersion >= WideFromMajorVersion ||
                            (version.dwMajorVersion == NtFourMajorVersion &&
                             version.dwPlatformId == VER_PLATFORM_WIN32_NT)
                        ? 1
                        : 0;
-    HasUtf8CodePage = IsValidCodePage(Utf8CodePage) ? 1 : 0;
+    HasUtf8CodePage = IsValidCodePage(CP_UTF8) ? 1 : 0;
 
     loadSettings(windowState);
     assignControlRoles(); // also when the store could not be opened
