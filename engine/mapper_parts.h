@@ -20,23 +20,8 @@ const char* sa1RegisterName(uint32_t offset);
 // "GSU <name>" or "GSU Cache" for an offset in 3000-34FF, else "SNES Reserved".
 const char* gsuRegisterName(uint32_t offset);
 
-inline bool mappedRomOutcome(Conversion& out, uint32_t snes, uint32_t pc, const char* caption) {
-    return setConversion(out, snes, pc, caption, CaptionPcFileAddress, RegionRom);
-}
-
-// A PC offset the mapping does not show: today's invalid outcome.
-inline bool mappedInvalidOutcome(Conversion& out, uint32_t pc) {
-    return setConversion(out, 0, pc, CaptionSnesNotApplicable, CaptionPcInvalid, RegionInvalid);
-}
-
 // A whole bank with nothing in it keeps its bank: unlike the register area it is not the
 // same in every bank.
 inline bool reservedBankOutcome(Conversion& out, uint32_t snes) {
     return setConversion(out, snes, 0, CaptionSnesReserved, CaptionPcNotApplicable, RegionReserved);
-}
-
-// A register or a gap among them shows its offset alone, as the SNES registers do.
-inline bool chipRegisterOutcome(Conversion& out, uint32_t offset, const char* caption) {
-    const AddressRegion region = caption == CaptionSnesReserved ? RegionReserved : RegionRegister;
-    return setConversion(out, offset, 0, caption, CaptionPcNotApplicable, region);
 }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "engine/captions.h"
 #include "engine/engine.h"
 
 constexpr uint32_t BankShift = 16;         // bank in bits 16-23 of a SNES address
@@ -17,7 +18,10 @@ constexpr uint32_t LoRomPackedBanks = 0x3F8000; // bank bits of a halved SNES ad
 constexpr uint32_t HiRomMask = 0x3FFFFF;        // 64 banks of 64 KiB
 constexpr uint32_t HiRomBanks = 0xC00000;       // the SNES address of bank C0
 constexpr uint32_t ExtendedHalf = 0x400000;     // the second 4 MiB of an Ex image
+constexpr uint32_t SystemBankLast = 0x3F;       // banks 00-3F (and 80-BF) hold the system area
 
+constexpr uint32_t WorkRamBankFirst = 0x7E; // work RAM fills banks 7E and 7F
+constexpr uint32_t WorkRamBankLast = 0x7F;
 constexpr uint32_t WorkRamBase = 0x7E0000;                   // the first work-RAM address
 constexpr uint32_t WorkRamMask = 0x1FFFF;                    // 128 KiB of work RAM in banks 7E-7F
 constexpr uint32_t ZstRamLast = ZstRamBase + WorkRamMask;    // the ZST offset of 7F:FFFF
@@ -48,6 +52,22 @@ inline bool setConversion(Conversion& out, uint32_t snesAddress, uint32_t pcAddr
     out.pcHasValue =
         region != RegionInvalid && region != RegionRegister && region != RegionReserved;
     return true;
+}
+
+// A ROM address and its file offset.
+inline bool romOutcome(Conversion& out, uint32_t snes, uint32_t pc, const char* snesCaption) {
+    return setConversion(out, snes, pc, snesCaption, CaptionPcFileAddress, RegionRom);
+}
+
+// A PC offset the mapping does not show.
+inline bool invalidOutcome(Conversion& out, uint32_t pc, const char* pcCaption) {
+    return setConversion(out, 0, pc, CaptionSnesNotApplicable, pcCaption, RegionInvalid);
+}
+
+// A register or a gap among them shows its offset alone: it is the same in every bank.
+inline bool registerOutcome(Conversion& out, uint32_t offset, const char* caption) {
+    const AddressRegion region = caption == CaptionSnesReserved ? RegionReserved : RegionRegister;
+    return setConversion(out, offset, 0, caption, CaptionPcNotApplicable, region);
 }
 
 // Work RAM, SRAM, registers and reserved areas, for the SNES-to-PC direction of the ROM

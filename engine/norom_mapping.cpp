@@ -5,12 +5,12 @@
 constexpr uint32_t NoRomSize = 0x1000000; // the whole 24-bit address space
 
 bool noRomSnesToPc(uint32_t s, const MapperOptions& options, Conversion& out) {
-    return mappedRomOutcome(out, s, s + headerSize(options.includeCopierHeader), CaptionSnesNoRom);
+    return romOutcome(out, s, s + headerSize(options.includeCopierHeader), CaptionSnesNoRom);
 }
 
 bool noRomPcToSnes(uint32_t p, const MapperOptions& options, Conversion& out) {
     const uint32_t header = headerSize(options.includeCopierHeader);
     if (p < header || p - header >= NoRomSize)
-        return mappedInvalidOutcome(out, p);
-    return mappedRomOutcome(out, p - header, p, CaptionSnesNoRom);
+        return invalidOutcome(out, p, CaptionPcInvalid);
+    return romOutcome(out, p - header, p, CaptionSnesNoRom);
 }

@@ -38,14 +38,6 @@ static bool validRomOffset(RomType type, uint32_t v) {
     }
 }
 
-static bool romOutcome(Conversion& out, uint32_t snes, uint32_t p, const char* snesCaption) {
-    return setConversion(out, snes, p, snesCaption, CaptionPcFileAddress, RegionRom);
-}
-
-static bool invalidOutcome(Conversion& out, uint32_t p, const char* pcCaption) {
-    return setConversion(out, 0, p, CaptionSnesNotApplicable, pcCaption, RegionInvalid);
-}
-
 static uint32_t exHiRomAddress(uint32_t v) {
     if (v < ExtendedHalf)
         return v | HiRomBanks;

@@ -6,7 +6,6 @@
 
 constexpr uint32_t Sa1BlockSize = 0x100000; // each register selects a 1 MiB block
 constexpr uint32_t Sa1RomSize = 0x800000;   // eight blocks
-constexpr uint32_t SystemBankLast = 0x3F;   // banks 00-3F (and 80-BF) hold the system area
 constexpr uint32_t LoRomWindowBit = 0x20;   // banks 20-3F and A0-BF: the second window of a half
 constexpr uint32_t LoRomWindowBankMask = 0x1F;
 constexpr uint32_t HiRomWindowFirstBank = 0xC0;
@@ -24,7 +23,6 @@ constexpr uint32_t BwRamBlockSize = 0x2000;
 constexpr uint32_t BwRamBankFirst = 0x40; // 256 KiB of BW-RAM, mirrored up to bank 4F
 constexpr uint32_t BwRamBankLast = 0x4F;
 constexpr uint32_t BwRamMask = 0x3FFFF;
-constexpr uint32_t WorkRamBankFirst = 0x7E;
 
 // The first bank of each LoROM window, in register order.
 static const uint32_t loRomWindowFirstBank[Sa1BankRegisterCount] = {0x00, 0x20, 0x80, 0xA0};
@@ -52,7 +50,7 @@ static bool loRomWindowOutcome(Conversion& out, uint32_t s, const MapperOptions&
     const uint32_t pc = loRomWindowBlock(options, window) * Sa1BlockSize +
                         (bank & LoRomWindowBankMask) * LoRomBankSize +
                         (offsetOf(s) & LoRomBankMask);
-    return mappedRomOutcome(out, s, pc + headerSize(options.includeCopierHeader), CaptionSnesSa1);
+    return romOutcome(out, s, pc + headerSize(options.includeCopierHeader), CaptionSnesSa1);
 }
 
 static bool hiRomWindowOutcome(Conversion& out, uint32_t s, const MapperOptions& options) {
@@ -60,7 +58,7 @@ static bool hiRomWindowOutcome(Conversion& out, uint32_t s, const MapperOptions&
     const uint32_t window = (bank >> HiRomWindowShift) & WindowMask;
     const uint32_t pc = hiRomWindowBlock(options, window) * Sa1BlockSize +
                         (bank & HiRomWindowBankMask) * HiRomBankSize + offsetOf(s);
-    return mappedRomOutcome(out, s, pc + headerSize(options.includeCopierHeader), CaptionSnesSa1);
+    return romOutcome(out, s, pc + headerSize(options.includeCopierHeader), CaptionSnesSa1);
 }
 
 // 0000-7FFF of a system bank: the LoROM type's work-RAM mirror, registers and gaps, with
@@ -73,7 +71,7 @@ static bool systemAreaOutcome(Conversion& out, uint32_t s, const MapperOptions& 
         return setConversion(out, s, offset - IramStart, CaptionSnesIram, CaptionIramOffset,
                              RegionSram);
     if (offset >= Sa1RegistersStart && offset < Sa1RegistersEnd)
-        return chipRegisterOutcome(out, offset, sa1RegisterName(offset));
+        return registerOutcome(out, offset, sa1RegisterName(offset));
     return classifySpecialRegion(s, LoRom, out);
 }
 
@@ -99,7 +97,7 @@ bool sa1SnesToPc(uint32_t s, const MapperOptions& options, Conversion& out) {
 bool sa1PcToSnes(uint32_t p, const MapperOptions& options, Conversion& out) {
     const uint32_t header = headerSize(options.includeCopierHeader);
     if (p < header || p - header >= Sa1RomSize)
-        return mappedInvalidOutcome(out, p);
+        return invalidOutcome(out, p, CaptionPcInvalid);
     const uint32_t v = p - header;
     const uint32_t block = v / Sa1BlockSize;
     for (uint32_t window = 0; window < Sa1BankRegisterCount; window++) {
@@ -107,15 +105,15 @@ bool sa1PcToSnes(uint32_t p, const MapperOptions& options, Conversion& out) {
             continue;
         const uint32_t bank =
             loRomWindowFirstBank[window] + ((v / LoRomBankSize) & LoRomWindowBankMask);
-        return mappedRomOutcome(out, (bank << BankShift) | LoRomBankSize | (v & LoRomBankMask), p,
-                                CaptionSnesSa1);
+        return romOutcome(out, (bank << BankShift) | LoRomBankSize | (v & LoRomBankMask), p,
+                          CaptionSnesSa1);
     }
     for (uint32_t window = 0; window < Sa1BankRegisterCount; window++) {
         if (hiRomWindowBlock(options, window) != block)
             continue;
         const uint32_t bank = HiRomWindowFirstBank + (window << HiRomWindowShift) +
                               ((v / HiRomBankSize) & HiRomWindowBankMask);
-        return mappedRomOutcome(out, (bank << BankShift) | offsetOf(v), p, CaptionSnesSa1);
+        return romOutcome(out, (bank << BankShift) | offsetOf(v), p, CaptionSnesSa1);
     }
-    return mappedInvalidOutcome(out, p);
+    return invalidOutcome(out, p, CaptionPcInvalid);
 }

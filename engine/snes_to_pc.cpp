@@ -21,10 +21,6 @@ static uint32_t extendedHalfOf(uint32_t address) {
     return address < UpperBanks ? ExtendedHalf : 0;
 }
 
-static bool romOutcome(Conversion& out, uint32_t s, uint32_t pc, const char* snesCaption) {
-    return setConversion(out, s, pc, snesCaption, CaptionPcFileAddress, RegionRom);
-}
-
 bool convertSnesAddress(uint32_t s, RomType type, bool includeCopierHeader, Conversion& out) {
     if (type >= RomTypeCount)
         return false;

@@ -5,11 +5,8 @@
 #include "engine/engine.h"
 #include "engine/memory_map.h"
 
-constexpr uint32_t WorkRamBankLow = 0x7E;
-constexpr uint32_t WorkRamBankHigh = 0x7F;
 constexpr uint32_t SramBankLow = 0x70; // LoROM SRAM in banks 70-7D, offsets 0000-7FFF
 constexpr uint32_t SramBankHigh = 0x7D;
-constexpr uint32_t SystemBankLast = 0x3F;     // banks 00-3F (and 80-BF) hold the system area
 constexpr uint32_t HiRomSramBankLow = 0x30;   // HiROM SRAM in banks 30-3F (and B0-BF), 6000-7FFF
 constexpr uint32_t LowRamMirrorEnd = 0x2000;  // 0000-1FFF mirror 7E:0000-7E:1FFF
 constexpr uint32_t RegistersEnd = 0x6000;     // 2000-5FFF: registers and their gaps
@@ -43,9 +40,7 @@ static bool applyReserved(Conversion& out, uint32_t offset) {
 }
 
 static bool applyRegister(Conversion& out, uint32_t offset) {
-    const char* caption = registerName(offset);
-    const AddressRegion region = caption == CaptionSnesReserved ? RegionReserved : RegionRegister;
-    return setConversion(out, offset, 0, caption, CaptionPcNotApplicable, region);
+    return registerOutcome(out, offset, registerName(offset));
 }
 
 bool classifySpecialRegion(uint32_t s, RomType type, Conversion& out) {
@@ -55,7 +50,7 @@ bool classifySpecialRegion(uint32_t s, RomType type, Conversion& out) {
     const bool systemBank = (bank & ~UpperBankBit) <= SystemBankLast;
     const bool hiRomSramBank = systemBank && (bank & ~UpperBankBit) >= HiRomSramBankLow;
 
-    if (bank == WorkRamBankLow || bank == WorkRamBankHigh)
+    if (bank == WorkRamBankFirst || bank == WorkRamBankLast)
         return applyWorkRam(out, s);
     if (bank >= SramBankLow && bank <= SramBankHigh) {
         if (offset < LoRomBankSize && !hiRomSram)

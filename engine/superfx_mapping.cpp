@@ -5,7 +5,6 @@
 #include "engine/mapper_parts.h"
 
 constexpr uint32_t GsuRomSize = 0x200000; // 2 MiB as the console sees it
-constexpr uint32_t SystemBankLast = 0x3F; // banks 00-3F (and 80-BF) hold the system area
 constexpr uint32_t HalfBankMask = 0x7F;   // banks 80-FF mirror 00-7F
 constexpr uint32_t LoRomBankMask6 = 0x3F; // 64 LoROM banks of 32 KiB
 constexpr uint32_t HiRomBankFirst = 0x40; // 40-5F: 32 banks of 64 KiB
@@ -15,7 +14,6 @@ constexpr uint32_t HiRomBankSize = 0x10000;
 constexpr uint32_t GamePakRamBankFirst = 0x70; // 70-71: 128 KiB of game-pak RAM
 constexpr uint32_t GamePakRamBankLast = 0x71;
 constexpr uint32_t GamePakRamBankMask = 0x01;
-constexpr uint32_t WorkRamBankFirst = 0x7E;
 constexpr uint32_t GsuRegistersStart = 0x3000;
 constexpr uint32_t GsuRegistersEnd = 0x3500;
 constexpr uint32_t GamePakRamWindowStart = 0x6000; // its first 8 KiB in the system banks
@@ -29,13 +27,12 @@ static bool systemBankOutcome(Conversion& out, uint32_t s, const MapperOptions& 
     const uint32_t offset = offsetOf(s);
     if (offset >= GamePakRamWindowEnd) {
         const uint32_t pc = (bankOf(s) & LoRomBankMask6) * LoRomBankSize + (offset & LoRomBankMask);
-        return mappedRomOutcome(out, s, pc + headerSize(options.includeCopierHeader),
-                                CaptionSnesSuperFx);
+        return romOutcome(out, s, pc + headerSize(options.includeCopierHeader), CaptionSnesSuperFx);
     }
     if (offset >= GamePakRamWindowStart)
         return gamePakRamOutcome(out, s, offset - GamePakRamWindowStart);
     if (offset >= GsuRegistersStart && offset < GsuRegistersEnd)
-        return chipRegisterOutcome(out, offset, gsuRegisterName(offset));
+        return registerOutcome(out, offset, gsuRegisterName(offset));
     return classifySpecialRegion(s, LoRom, out);
 }
 
@@ -45,8 +42,7 @@ bool superFxSnesToPc(uint32_t s, const MapperOptions& options, Conversion& out) 
         return systemBankOutcome(out, s, options);
     if (bank <= HiRomBankLast) {
         const uint32_t pc = (bank & HiRomBankMask5) * HiRomBankSize + offsetOf(s);
-        return mappedRomOutcome(out, s, pc + headerSize(options.includeCopierHeader),
-                                CaptionSnesSuperFx);
+        return romOutcome(out, s, pc + headerSize(options.includeCopierHeader), CaptionSnesSuperFx);
     }
     if (bank >= GamePakRamBankFirst && bank <= GamePakRamBankLast)
         return gamePakRamOutcome(out, s, (bank & GamePakRamBankMask) * HiRomBankSize + offsetOf(s));
@@ -59,9 +55,9 @@ bool superFxSnesToPc(uint32_t s, const MapperOptions& options, Conversion& out) 
 bool superFxPcToSnes(uint32_t p, const MapperOptions& options, Conversion& out) {
     const uint32_t header = headerSize(options.includeCopierHeader);
     if (p < header || p - header >= GsuRomSize)
-        return mappedInvalidOutcome(out, p);
+        return invalidOutcome(out, p, CaptionPcInvalid);
     const uint32_t v = p - header;
     const uint32_t bank = v / LoRomBankSize;
-    return mappedRomOutcome(out, (bank << BankShift) | LoRomBankSize | (v & LoRomBankMask), p,
-                            CaptionSnesSuperFx);
+    return romOutcome(out, (bank << BankShift) | LoRomBankSize | (v & LoRomBankMask), p,
+                      CaptionSnesSuperFx);
 }
