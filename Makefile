@@ -8,18 +8,13 @@ ASAN := build/native-asan
 FUZZ := build/fuzz
 FUZZ_SECONDS ?= 60
 
-.PHONY: all deps configure build native asan windows test test-native test-asan \
+.PHONY: all deps build native asan windows test test-native test-asan \
 	test-windows fuzz run dist reproducible format clean
 
 all: build
 
 deps:
 	@tools/install-deps
-
-configure: deps
-	@[ -f $(NATIVE)/build.ninja ] || cmake --preset native
-	@[ -f $(ASAN)/build.ninja ] || cmake --preset native-asan
-	@[ -f $(WINDOWS)/build.ninja ] || cmake --preset windows
 
 native: deps
 	@[ -f $(NATIVE)/build.ninja ] || cmake --preset native
@@ -37,13 +32,13 @@ windows: deps
 build: native asan windows
 
 # The Windows tests run one at a time: they share one Wine session and one virtual desktop,
-# and most of them are window tests that must run alone anyway.
+# and most of them are window tests that must run alone anyway. Their CTest fixture starts
+# that session before the first and stops Wine and the display after the last.
 test: build
 	@status=0; \
 	ctest --preset native -j4 || status=1; \
 	ctest --preset native-asan -j4 || status=1; \
 	ctest --preset windows || status=1; \
-	tools/wine-run $(WINDOWS)/wine --stop; \
 	exit $$status
 
 test-native: native
@@ -53,7 +48,7 @@ test-asan: asan
 	ctest --preset native-asan -j4
 
 test-windows: windows
-	@status=0; ctest --preset windows || status=1; tools/wine-run $(WINDOWS)/wine --stop; exit $$status
+	ctest --preset windows
 
 # libFuzzer (clang) on every target in tests/fuzz, FUZZ_SECONDS each; new inputs and any
 # crash go to build/fuzz/, the committed seeds stay as they are.

@@ -47,7 +47,8 @@ endfunction()
 find_program(ZORVANE_HOST_CXX NAMES g++ c++)
 set(ZORVANE_PE_STAMP ${CMAKE_BINARY_DIR}/host/pe-stamp)
 
-function(zorvane_stamp_checksum_impl target)
+# Stamps the PE image checksum into a Windows executable after linking.
+function(zorvane_stamp_checksum target)
   if(NOT ZORVANE_HOST_CXX)
     message(WARNING "No host C++ compiler: ${target} keeps a zero PE checksum")
     return()
@@ -69,11 +70,4 @@ function(zorvane_stamp_checksum_impl target)
     COMMAND ${ZORVANE_PE_STAMP} $<TARGET_FILE:${target}>
     COMMENT "Stamping the PE checksum into ${target}"
     VERBATIM)
-endfunction()
-
-# Stamps the PE image checksum into a Windows executable after linking.
-function(zorvane_stamp_checksum target)
-  if(COMMAND zorvane_stamp_checksum_impl)
-    zorvane_stamp_checksum_impl(${target})
-  endif()
 endfunction()
