@@ -11,34 +11,16 @@
 #include <string>
 
 #include "resources/resource.h"
+#include "tests/support/window_wait.h"
 
 namespace {
 
 const DWORD WaitMs = 30000;
-const DWORD PollMs = 50;
 const DWORD PcOnLeftBit = 0x10;
 
-BOOL CALLBACK findMain(HWND window, LPARAM param) {
-    char title[32] = {};
-    char cls[32] = {};
-    GetWindowTextA(window, title, sizeof title);
-    GetClassNameA(window, cls, sizeof cls);
-    if (IsWindowVisible(window) && strcmp(title, "Zorvane") == 0 && strcmp(cls, "#32770") == 0) {
-        *reinterpret_cast<HWND*>(param) = window;
-        return FALSE;
-    }
-    return TRUE;
-}
-
+// The Zorvane window of the session, whichever process shows it.
 HWND waitForMainWindow() {
-    for (DWORD waited = 0; waited < WaitMs; waited += PollMs) {
-        HWND found = nullptr;
-        EnumWindows(findMain, reinterpret_cast<LPARAM>(&found));
-        if (found)
-            return found;
-        Sleep(PollMs);
-    }
-    return nullptr;
+    return waitForWindow(0, L"Zorvane", nullptr, WaitMs);
 }
 
 // A control's text on one line: the labels' line breaks become " | ".
@@ -115,12 +97,9 @@ int closeWindow() {
         return 1;
     }
     PostMessageW(window, WM_COMMAND, IDCANCEL, 0);
-    for (DWORD waited = 0; IsWindow(window); waited += PollMs) {
-        if (waited >= WaitMs) {
-            std::fprintf(stderr, "zorvane-drive: the window did not close\n");
-            return 1;
-        }
-        Sleep(PollMs);
+    if (!waitUntil([&] { return !IsWindow(window); }, WaitMs)) {
+        std::fprintf(stderr, "zorvane-drive: the window did not close\n");
+        return 1;
     }
     return 0;
 }

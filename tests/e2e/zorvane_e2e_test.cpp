@@ -16,6 +16,7 @@
 
 #include "generated/version.h"
 #include "resources/resource.h"
+#include "tests/support/window_wait.h"
 
 #ifndef ZORVANE_EXE
 #error "ZORVANE_EXE names the program under test"
@@ -25,7 +26,6 @@ namespace {
 
 const wchar_t* const SettingsKey = L"Software\\Quillfen\\Zorvane\\Settings";
 const DWORD WaitMs = 20000;
-const DWORD PollMs = 25;
 const DWORD DefaultOptions = 0x00300FFF;
 const int LayoutBits = 20;
 
@@ -104,39 +104,6 @@ Stored readSettings() {
 }
 
 // --- the program's windows ----------------------------------------------------------
-
-struct Search {
-    DWORD process;
-    const wchar_t* title;
-    HWND except;
-    HWND found;
-};
-
-BOOL CALLBACK findVisible(HWND window, LPARAM param) {
-    Search* s = reinterpret_cast<Search*>(param);
-    DWORD process = 0;
-    GetWindowThreadProcessId(window, &process);
-    wchar_t title[64] = {};
-    GetWindowTextW(window, title, 64);
-    if (process == s->process && window != s->except && IsWindowVisible(window) &&
-        wcscmp(title, s->title) == 0) {
-        s->found = window;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-// A visible top-level window of the process with this title, other than `except`.
-HWND waitForWindow(DWORD process, const wchar_t* title, HWND except = nullptr) {
-    for (DWORD waited = 0; waited < WaitMs; waited += PollMs) {
-        Search s = {process, title, except, nullptr};
-        EnumWindows(findVisible, reinterpret_cast<LPARAM>(&s));
-        if (s.found && (!except || !IsWindow(except)))
-            return s.found;
-        Sleep(PollMs);
-    }
-    return nullptr;
-}
 
 std::wstring text(HWND window, int id) {
     wchar_t buffer[512] = {};
@@ -252,7 +219,7 @@ struct ProgramRun {
         CloseHandle(process.hProcess);
     }
     HWND mainWindow(HWND except = nullptr) {
-        return waitForWindow(process.dwProcessId, L"Zorvane", except);
+        return waitForWindow(process.dwProcessId, L"Zorvane", except, WaitMs);
     }
     // The exit code once the process has ended; -1 when it does not end in time.
     long exitCode() {
@@ -357,16 +324,20 @@ TEST(Zorvane, KeysSwitchLayoutsAndTheNextRunRestoresThem) {
 
         // Enter opens the file selection; cancelling it leaves the window as it was.
         pressKey(window, VK_RETURN);
-        HWND open = waitForWindow(run.process.dwProcessId, L"Open");
+        HWND open = waitForWindow(run.process.dwProcessId, L"Open", nullptr, WaitMs);
         ASSERT_NE(open, nullptr);
         PostMessageW(open, WM_COMMAND, IDCANCEL, 0);
-        for (DWORD waited = 0; IsWindow(open) && waited < WaitMs; waited += PollMs)
-            Sleep(PollMs);
+        waitUntil([&] { return !IsWindow(open); }, WaitMs);
         EXPECT_FALSE(IsWindow(open));
         EXPECT_EQ(text(window, IDC_EDIT_RIGHT), L"808000");
 
         SetWindowPos(window, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-        Sleep(200);
+        waitUntil(
+            [&] {
+                RECT placed;
+                return GetWindowRect(window, &placed) && placed.left == left && placed.top == top;
+            },
+            WaitMs);
         pressKey(window, VK_ESCAPE);
         EXPECT_EQ(run.exitCode(), 0);
     }
@@ -399,13 +370,12 @@ TEST(Zorvane, AboutBoxOpensAndCloses) {
     HWND window = run.mainWindow();
     ASSERT_NE(window, nullptr);
     PostMessageW(window, WM_COMMAND, ID_ABOUT_BUTTON, 0);
-    HWND about = waitForWindow(run.process.dwProcessId, L"About Zorvane");
+    HWND about = waitForWindow(run.process.dwProcessId, L"About Zorvane", nullptr, WaitMs);
     ASSERT_NE(about, nullptr);
     EXPECT_EQ(text(about, IDC_ABOUT_VERSION), L"Version " ZORVANE_VERSION_TEXT);
     screenshot(about, "about");
     PostMessageW(about, WM_COMMAND, IDOK, 0);
-    for (DWORD waited = 0; IsWindow(about) && waited < WaitMs; waited += PollMs)
-        Sleep(PollMs);
+    waitUntil([&] { return !IsWindow(about); }, WaitMs);
     EXPECT_FALSE(IsWindow(about));
     pressKey(window, VK_ESCAPE);
     EXPECT_EQ(run.exitCode(), 0);

@@ -10,7 +10,7 @@
 
 #include "engine/engine.h"
 #include "rom/rom_file.h"
-#include "tests/rom/dialog_watcher.h"
+#include "tests/support/dialog_watcher.h"
 #include "tests/rom/rom_test_images.h"
 #include "text/text_convert.h"
 #include "text/utf8_text.h"

@@ -6,68 +6,61 @@
 #include "text_test_support.h"
 
 #include <gtest/gtest.h>
+#include <atomic>
+#include <memory>
 #include <string>
-#include <thread>
 #include <vector>
+
+#include "tests/support/dialog_watcher.h"
 
 namespace {
 
 constexpr int FileNameBox = 1148;
-constexpr int MessageTextControl = 0xFFFF;
 const wchar_t DialogTitle[] = L"Choose ROM \u00E9";
 const char DialogTitleUtf8[] = "Choose ROM \xC3\xA9";
+const wchar_t ErrorCaption[] = L"Common Control Error!";
 
-HWND WaitForWindow(const wchar_t* title, int control) {
-    for (int i = 0; i < 400; ++i) {
-        HWND window = FindWindowW(L"#32770", title);
-        if (window && IsWindowVisible(window) && (!control || GetDlgItem(window, control))) {
-            Sleep(200); // let the dialog finish its own start-up
-            return window;
-        }
-        Sleep(50);
-    }
-    return nullptr;
-}
-
-// What the second thread does with the dialog.
+// What the watcher's thread does with the dialog, once its file-name box is there, and with
+// the error box that may follow it.
 struct Driver {
     std::wstring typed; // empty: cancel
     bool expectMessage = false;
-    bool foundDialog = false;
+    std::atomic<bool> foundDialog{false};
     std::wstring messageCaption;
     std::wstring messageText;
-    std::thread thread;
+    std::unique_ptr<DialogWatcher> watcher;
 
-    void start() {
-        thread = std::thread([this] {
-            HWND dialog = WaitForWindow(DialogTitle, FileNameBox);
-            if (!dialog) {
-                return;
+    bool answer(HWND window) {
+        const std::wstring title = windowText(window);
+        if (title == DialogTitle) {
+            if (!GetDlgItem(window, FileNameBox)) {
+                return false;
             }
             foundDialog = true;
             if (typed.empty()) {
-                PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
-                return;
+                PostMessageW(window, WM_COMMAND, IDCANCEL, 0);
+            } else {
+                SetDlgItemTextW(window, FileNameBox, typed.c_str());
+                PostMessageW(window, WM_COMMAND, IDOK, 0);
             }
-            SetDlgItemTextW(dialog, FileNameBox, typed.c_str());
-            PostMessageW(dialog, WM_COMMAND, IDOK, 0);
-            if (expectMessage) {
-                HWND box = WaitForWindow(L"Common Control Error!", MessageTextControl);
-                if (box) {
-                    wchar_t text[128] = {};
-                    GetDlgItemTextW(box, MessageTextControl, text, 128);
-                    messageCaption = L"Common Control Error!";
-                    messageText = text;
-                    PostMessageW(box, WM_COMMAND, IDOK, 0);
-                }
-            }
-        });
-    }
-    void finish() {
-        if (thread.joinable()) {
-            thread.join();
+            return true;
         }
+        if (expectMessage && title == ErrorCaption) {
+            const SeenBox box = readBox(window);
+            if (box.text.empty()) {
+                return false;
+            }
+            messageCaption = box.caption;
+            messageText = box.text;
+            PostMessageW(window, WM_COMMAND, IDOK, 0);
+            return true;
+        }
+        return false;
     }
+    void start() {
+        watcher.reset(new DialogWatcher([this](HWND window) { return answer(window); }));
+    }
+    void finish() { watcher.reset(); }
 };
 
 class OpenDialog : public ::testing::Test {

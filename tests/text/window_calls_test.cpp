@@ -9,12 +9,12 @@
 #include <gtest/gtest.h>
 #include <atomic>
 #include <string>
-#include <thread>
+
+#include "tests/support/dialog_watcher.h"
 
 namespace {
 
 constexpr int ProbeDialogId = 100;
-constexpr int MessageTextControl = 0xFFFF; // the message box's text
 constexpr int FirstEditId = 1;
 constexpr int SecondEditId = 2;
 
@@ -258,27 +258,18 @@ struct BoxReader {
     std::wstring caption;
     std::wstring text;
     std::atomic<bool> found{false};
-    std::thread thread;
-    explicit BoxReader(std::wstring wanted) : caption(std::move(wanted)) {
-        thread = std::thread([this] {
-            for (int i = 0; i < 400 && !found; ++i) {
-                HWND box = FindWindowW(L"#32770", caption.c_str());
-                if (box && IsWindowVisible(box)) {
-                    wchar_t shown[256] = {};
-                    GetDlgItemTextW(box, MessageTextControl, shown, 256);
-                    text = shown;
-                    found = true;
-                    PostMessageW(box, WM_COMMAND, IDOK, 0);
-                    return;
-                }
-                Sleep(50);
-            }
-        });
-    }
-    ~BoxReader() {
-        if (thread.joinable()) {
-            thread.join();
+    DialogWatcher watcher; // last: its thread reads the fields above
+    explicit BoxReader(std::wstring wanted)
+        : caption(std::move(wanted)), watcher([this](HWND box) { return read(box); }) {}
+    bool read(HWND box) {
+        const SeenBox seen = readBox(box);
+        if (found || seen.caption != caption || seen.text.empty()) {
+            return false;
         }
+        text = seen.text;
+        found = true;
+        PostMessageW(box, WM_COMMAND, IDOK, 0);
+        return true;
     }
 };
 
@@ -291,7 +282,6 @@ TEST_F(WindowCalls, MessageBoxAlwaysShowsTheUtf16Text) {
         int pressed =
             MessageBoxUtf8(nullptr, "Cannot open ROM! \xC3\xA9\xE2\x82\xAC",
                            wide ? "Caption \xCE\xA9 W" : "Caption \xCE\xA9 A", MB_ICONEXCLAMATION);
-        reader.thread.join();
         ASSERT_TRUE(reader.found);
         EXPECT_EQ(pressed, IDOK);
         EXPECT_EQ(reader.text, L"Cannot open ROM! \u00E9\u20AC");

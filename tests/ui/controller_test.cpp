@@ -3,11 +3,13 @@
 // ends of the program and the auto-detect command with its file dialog.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdio>
 #include <string>
 
 #include "resources/resource.h"
 #include "rom/rom_file.h"
+#include "tests/support/dialog_watcher.h"
 #include "tests/ui/ui_test_support.h"
 #include "ui/control_roles.h"
 #include "ui/layouts.h"
@@ -354,13 +356,34 @@ TEST_F(ControllerTest, EscapeCloseBoxSystemCloseAndExitEndTheLoop) {
     }
 }
 
-// The open-file dialog of the auto-detect command, answered from a second thread.
-void cancelDialog(HWND dialog, void*) {
-    for (int attempt = 0; attempt < 100 && IsWindow(dialog); ++attempt) {
-        PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
-        Sleep(50);
+// The open-file dialog of the auto-detect command, answered from the watcher's thread once
+// its file-name box is there: `typed` goes into the box and OK is pressed, or Cancel when
+// typed is null. `seen` tells whether the dialog came.
+class OpenDialogAnswer {
+  public:
+    explicit OpenDialogAnswer(const char* typed)
+        : typed_(typed), watcher_([this](HWND dialog) { return answer(dialog); }) {}
+    bool seen() const { return seen_; }
+
+  private:
+    bool answer(HWND dialog) {
+        HWND box = GetDlgItem(dialog, OpenDialogFileNameBox);
+        if (windowText(dialog) != L"Open" || !box)
+            return false;
+        seen_ = true;
+        if (typed_) {
+            SendMessageA(box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(typed_));
+            PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+        } else {
+            PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+        }
+        return true;
     }
-}
+
+    const char* typed_;
+    std::atomic<bool> seen_{false};
+    DialogWatcher watcher_; // last: it calls answer() from its thread
+};
 
 TEST_F(ControllerTest, AutoDetectCancelledFromEveryPathChangesNothing) {
     enum Way { EnterInField, DetectButton, SystemMenuItem, WindowMenuItem };
@@ -369,7 +392,7 @@ TEST_F(ControllerTest, AutoDetectCancelledFromEveryPathChangesNothing) {
         resetProcessState();
         HWND window = openMainWindow(way == WindowMenuItem ? Large : Expanded);
         typeInto(window, IDC_EDIT_RIGHT, "C08000");
-        DialogAnswerer answerer("Open", cancelDialog, nullptr);
+        OpenDialogAnswer answer(nullptr);
         switch (way) {
         case EnterInField: postKey(GetDlgItem(window, IDC_EDIT_RIGHT), VK_RETURN); break;
         case DetectButton: click(window, IDOK); break;
@@ -379,31 +402,13 @@ TEST_F(ControllerTest, AutoDetectCancelledFromEveryPathChangesNothing) {
         case WindowMenuItem: PostMessageA(window, WM_COMMAND, ID_ROM_AUTODETECT, 0); break;
         }
         pump();
-        EXPECT_TRUE(answerer.join());
+        EXPECT_TRUE(answer.seen());
         EXPECT_EQ(converterState.romType, LoRom);
         EXPECT_TRUE(converterState.includeCopierHeader);
         EXPECT_EQ(controlText(window, IDC_EDIT_RIGHT), "C08000");
         EXPECT_EQ(controlText(window, IDC_EDIT_LEFT), "$20:0200");
         EXPECT_EQ(converterState.lastEdited, SnesSide);
         closeMainWindow();
-    }
-}
-
-struct ChosenFile {
-    const char* path;
-};
-
-void chooseFile(HWND dialog, void* context) {
-    const char* path = static_cast<ChosenFile*>(context)->path;
-    // The file-name box may appear a little after the dialog itself.
-    for (int attempt = 0; attempt < 100 && IsWindow(dialog); ++attempt) {
-        if (HWND box = GetDlgItem(dialog, OpenDialogFileNameBox)) {
-            SendMessageA(box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path));
-            PostMessageA(dialog, WM_COMMAND, IDOK, 0);
-            Sleep(200);
-            continue;
-        }
-        Sleep(50);
     }
 }
 
@@ -424,11 +429,10 @@ TEST_F(ControllerTest, AutoDetectOfAChosenImageSyncsAndConvertsAgain) {
     fclose(file);
 
     HWND window = openMainWindow(Expanded); // LoROM, header on, PC field 200
-    ChosenFile chosen = {path};
-    DialogAnswerer answerer("Open", chooseFile, &chosen);
+    OpenDialogAnswer answer(path);
     click(window, IDOK);
     pump();
-    EXPECT_TRUE(answerer.join());
+    EXPECT_TRUE(answer.seen());
     EXPECT_EQ(converterState.romType, HiRom);
     EXPECT_FALSE(converterState.includeCopierHeader);
     EXPECT_STREQ(romPath, path);

@@ -10,9 +10,6 @@
 #include "ui/layouts.h"
 #include "ui/message_loop.h"
 
-constexpr DWORD AnswerTimeoutMs = 15000;
-constexpr DWORD AnswerPollMs = 20;
-
 void resetProcessState() {
     converterState = ConverterState{};
     windowState = WindowState{};
@@ -141,36 +138,4 @@ void expectMarksMatchState(HWND window) {
         EXPECT_EQ(menuMark(systemMenu, SYSMENU_ITEM(row.command)), expected ? 1 : 0);
     }
     EXPECT_EQ(isTopMost(window), windowState.topMost);
-}
-
-DialogAnswerer::DialogAnswerer(const char* title, Answer answer, void* context)
-    : title_(title), answer_(answer), context_(context), thread_(nullptr), seen_(0) {
-    thread_ = CreateThread(nullptr, 0, &DialogAnswerer::run, this, 0, nullptr);
-}
-
-DialogAnswerer::~DialogAnswerer() {
-    join();
-}
-
-bool DialogAnswerer::join() {
-    if (thread_) {
-        WaitForSingleObject(thread_, INFINITE);
-        CloseHandle(thread_);
-        thread_ = nullptr;
-    }
-    return seen_ != 0;
-}
-
-DWORD WINAPI DialogAnswerer::run(void* self) {
-    auto* answerer = static_cast<DialogAnswerer*>(self);
-    for (DWORD waited = 0; waited < AnswerTimeoutMs; waited += AnswerPollMs) {
-        HWND dialog = FindWindowA(nullptr, answerer->title_);
-        if (dialog && IsWindowVisible(dialog)) {
-            InterlockedExchange(&answerer->seen_, 1);
-            answerer->answer_(dialog, answerer->context_);
-            return 0;
-        }
-        Sleep(AnswerPollMs);
-    }
-    return 0;
 }

@@ -1,6 +1,6 @@
 // Shared helpers of the window tests: a fresh process state, a message pump that runs the
-// program's own loop body, control and menu readers, and a helper thread that answers a
-// modal dialog of another window.
+// program's own loop body, and control and menu readers. Modal dialogs of other windows are
+// answered through tests/support/dialog_watcher.h.
 #pragma once
 
 #include <windows.h>
@@ -32,21 +32,3 @@ void postKey(HWND control, WPARAM key);
 void click(HWND window, int id);
 // Every radio button, check box and menu mark agrees with the records.
 void expectMarksMatchState(HWND window);
-
-// Watches for a top-level window titled `title` from a second thread and, once found, runs
-// `answer` on it (from that thread). join() returns whether the window was seen.
-class DialogAnswerer {
-  public:
-    typedef void (*Answer)(HWND dialog, void* context);
-    DialogAnswerer(const char* title, Answer answer, void* context);
-    ~DialogAnswerer();
-    bool join();
-
-  private:
-    static DWORD WINAPI run(void* self);
-    const char* title_;
-    Answer answer_;
-    void* context_;
-    HANDLE thread_;
-    volatile LONG seen_;
-};

@@ -1,12 +1,15 @@
 // Finds the dialogs and message boxes this process opens, from a second thread, and
 // hands each one to the test's handler, which reads and closes it. A window no handler
-// takes within the time limit is closed, so a failing test cannot hang.
+// takes within the time limit is closed, so a failing test cannot hang. Dialogs already
+// open when the watcher starts (a main window made from a dialog template) are left alone.
+// Shared by the window tests of every area.
 #pragma once
 
 #include <windows.h>
 
 #include <atomic>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <set>
@@ -69,6 +72,7 @@ class DialogWatcher {
     using Handler = std::function<bool(HWND)>;
 
     explicit DialogWatcher(Handler handler) : handler_(std::move(handler)) {
+        EnumWindows(notePresent, reinterpret_cast<LPARAM>(this));
         thread_ = std::thread([this] { run(); });
     }
     ~DialogWatcher() {
@@ -84,9 +88,27 @@ class DialogWatcher {
   private:
     static constexpr DWORD TimeLimitMs = 15000;
 
+    // A visible dialog of this process.
+    static bool isOwnDialog(HWND window) {
+        DWORD process = 0;
+        GetWindowThreadProcessId(window, &process);
+        return process == GetCurrentProcessId() && IsWindowVisible(window) &&
+               className(window) == L"#32770";
+    }
+
+    static BOOL CALLBACK notePresent(HWND window, LPARAM param) {
+        if (isOwnDialog(window)) {
+            reinterpret_cast<DialogWatcher*>(param)->present_.insert(window);
+        }
+        return TRUE;
+    }
+
     void run() {
         while (!stop_) {
             // A closed window's handle may come back for a new one.
+            for (auto it = present_.begin(); it != present_.end();) {
+                it = IsWindow(*it) ? std::next(it) : present_.erase(it);
+            }
             for (auto it = firstSeen_.begin(); it != firstSeen_.end();) {
                 if (IsWindow(it->first)) {
                     ++it;
@@ -103,10 +125,7 @@ class DialogWatcher {
 
     static BOOL CALLBACK visit(HWND window, LPARAM param) {
         DialogWatcher& self = *reinterpret_cast<DialogWatcher*>(param);
-        DWORD process = 0;
-        GetWindowThreadProcessId(window, &process);
-        if (process != GetCurrentProcessId() || !IsWindowVisible(window) ||
-            className(window) != L"#32770" || self.closed_.count(window)) {
+        if (!isOwnDialog(window) || self.present_.count(window) || self.closed_.count(window)) {
             return TRUE;
         }
         DWORD now = GetTickCount();
@@ -127,6 +146,7 @@ class DialogWatcher {
     Handler handler_;
     std::thread thread_;
     std::atomic<bool> stop_{false};
+    std::set<HWND> present_; // open before the watcher started; only the constructor adds
     std::set<HWND> handled_;
     std::set<HWND> closed_;
     std::map<HWND, DWORD> firstSeen_;
