@@ -62,11 +62,19 @@ bool clampStoredPosition(const WorkArea& area, int32_t width, int32_t height, in
 }
 
 bool defaultWorkArea(WorkArea* area) {
-    HWND probe = CreateProbeWindow(windowState.instance);
     RECT work = {};
     bool known = false;
+    HWND probe = nullptr;
     if (resolveMultiMonitor()) {
-        HMONITOR monitor = multiMonitor.monitorFromWindow(probe, MONITOR_DEFAULTTONEAREST);
+        // A probe window at the default position tells which monitor a new window takes.
+        // With one monitor every window lies on it, and the window need not be made.
+        HMONITOR monitor;
+        if (multiMonitor.getSystemMetrics(SM_CMONITORS) == 1) {
+            monitor = multiMonitor.monitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY);
+        } else {
+            probe = CreateProbeWindow(windowState.instance);
+            monitor = multiMonitor.monitorFromWindow(probe, MONITOR_DEFAULTTONEAREST);
+        }
         MONITORINFO info = {};
         info.cbSize = MonitorInfoSize;
         if (monitor && multiMonitor.getMonitorInfoA(monitor, &info)) {
