@@ -9,11 +9,10 @@
 #include <cstring>
 
 #include "cli/rom_type_names.h"
+#include "cli/text_writers.h"
 #include "cli/usage.h"
 
 constexpr size_t RecordTailSize = 512; // a result line, past the JSON echo of its input
-
-static const char HexDigits[] = "0123456789ABCDEF";
 
 // The number the window's field reads from this text.
 static uint32_t fieldValue(const char* bytes, size_t count) {
@@ -24,19 +23,13 @@ static uint32_t fieldValue(const char* bytes, size_t count) {
     return parseAddressText(field);
 }
 
-static char* putText(char* p, const char* text) {
-    const size_t length = strlen(text);
-    memcpy(p, text, length);
-    return p + length;
-}
-
 // "%0NX": at least minDigits digits, more for a larger value.
 static char* putHex(char* p, uint32_t value, uint32_t minDigits) {
     uint32_t count = minDigits;
     while (count < 8 && (value >> (4 * count)) != 0)
         count++;
     for (uint32_t i = count; i > 0; i--) {
-        p[i - 1] = HexDigits[value & 0xF];
+        p[i - 1] = UpperHexDigits[value & 0xF];
         value >>= 4;
     }
     return p + count;
@@ -54,26 +47,14 @@ static char* putBankForm(char* p, uint32_t value) {
         return putHex(p, value & 0xFFFF, 4);
     }
     p[0] = '$';
-    p[1] = HexDigits[(value >> 20) & 0xF];
-    p[2] = HexDigits[(value >> 16) & 0xF];
+    p[1] = UpperHexDigits[(value >> 20) & 0xF];
+    p[2] = UpperHexDigits[(value >> 16) & 0xF];
     p[3] = ':';
-    p[4] = HexDigits[(value >> 12) & 0xF];
-    p[5] = HexDigits[(value >> 8) & 0xF];
-    p[6] = HexDigits[(value >> 4) & 0xF];
-    p[7] = HexDigits[value & 0xF];
+    p[4] = UpperHexDigits[(value >> 12) & 0xF];
+    p[5] = UpperHexDigits[(value >> 8) & 0xF];
+    p[6] = UpperHexDigits[(value >> 4) & 0xF];
+    p[7] = UpperHexDigits[value & 0xF];
     return p + 8;
-}
-
-static char* putDecimal(char* p, uint32_t value) {
-    char digits[10];
-    size_t count = 0;
-    do {
-        digits[count++] = static_cast<char>('0' + value % 10);
-        value /= 10;
-    } while (value != 0);
-    while (count > 0)
-        *p++ = digits[--count];
-    return p;
 }
 
 // What the other field shows: "$BB:OOOO", or "%06X" without the format option.

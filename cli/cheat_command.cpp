@@ -9,6 +9,7 @@
 #include "cli/json_text.h"
 #include "cli/output_buffer.h"
 #include "cli/subcommands.h"
+#include "cli/text_writers.h"
 #include "cli/usage.h"
 
 enum CheatOption { EncodeOption = 0 };
@@ -16,43 +17,17 @@ enum CheatOption { EncodeOption = 0 };
 constexpr size_t CheatLineSize = 512; // a result line, past the JSON echo of its input
 constexpr uint32_t BankShift = 16;
 
-static const char HexDigits[] = "0123456789ABCDEF";
-
-static char* putText(char* p, const char* text) {
-    while (*text != '\0')
-        *p++ = *text++;
-    return p;
-}
-
-static char* putHex(char* p, uint32_t value, uint32_t digits) {
-    for (uint32_t i = digits; i > 0; i--)
-        *p++ = HexDigits[(value >> (4 * (i - 1))) & 0xF];
-    return p;
-}
-
 // "$BB:OOOO = $VV", "$VV" alone when address is false.
 static char* putAddressValue(char* p, const CheatCode& code, bool address) {
     if (address) {
         *p++ = '$';
-        p = putHex(p, code.address >> BankShift, 2);
+        p = putHexDigits(p, code.address >> BankShift, 2);
         *p++ = ':';
-        p = putHex(p, code.address & 0xFFFF, 4);
+        p = putHexDigits(p, code.address & 0xFFFF, 4);
         p = putText(p, " = ");
     }
     *p++ = '$';
-    return putHex(p, code.value, 2);
-}
-
-static char* putDecimal(char* p, uint32_t value) {
-    char digits[10];
-    size_t count = 0;
-    do {
-        digits[count++] = static_cast<char>('0' + value % 10);
-        value /= 10;
-    } while (value != 0);
-    while (count > 0)
-        *p++ = digits[--count];
-    return p;
+    return putHexDigits(p, code.value, 2);
 }
 
 static void beginJsonRecord(OutputBuffer& out, const char* input) {

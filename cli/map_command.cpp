@@ -8,6 +8,7 @@
 #include "cli/memory_map_scan.h"
 #include "cli/output_buffer.h"
 #include "cli/subcommands.h"
+#include "cli/text_writers.h"
 #include "cli/usage.h"
 
 constexpr size_t MapLineSize = 512;
@@ -26,42 +27,16 @@ static const RegionName regionNames[] = {
 static_assert(sizeof regionNames / sizeof regionNames[0] == RegionInvalid + 1,
               "a name for every region");
 
-static const char HexDigits[] = "0123456789ABCDEF";
-
-static char* putText(char* p, const char* text) {
-    while (*text != '\0')
-        *p++ = *text++;
-    return p;
-}
-
-static char* putHex(char* p, uint32_t value, uint32_t digits) {
-    for (uint32_t i = digits; i > 0; i--)
-        *p++ = HexDigits[(value >> (4 * (i - 1))) & 0xF];
-    return p;
-}
-
-static char* putDecimal(char* p, uint32_t value) {
-    char digits[10];
-    size_t count = 0;
-    do {
-        digits[count++] = static_cast<char>('0' + value % 10);
-        value /= 10;
-    } while (value != 0);
-    while (count > 0)
-        *p++ = digits[--count];
-    return p;
-}
-
 // "00-3F:2100-2143  register  SNES INIDISP .. SNES APUI03 -> PC N/A"
 static void writePlainRun(OutputBuffer& out, const MapRun& run) {
     char* p = outputSpace(out, MapLineSize);
-    p = putHex(p, run.firstBank, 2);
+    p = putHexDigits(p, run.firstBank, 2);
     *p++ = '-';
-    p = putHex(p, run.lastBank, 2);
+    p = putHexDigits(p, run.lastBank, 2);
     *p++ = ':';
-    p = putHex(p, run.firstOffset, 4);
+    p = putHexDigits(p, run.firstOffset, 4);
     *p++ = '-';
-    p = putHex(p, run.lastOffset, 4);
+    p = putHexDigits(p, run.lastOffset, 4);
     p = putText(p, "  ");
     p = putText(p, regionNames[run.region].plain);
     p = putText(p, "  ");

@@ -2,19 +2,11 @@
 // Touches only the values it is given.
 #include "cli/mapper_option_text.h"
 
+#include "engine/engine.h"
+
 constexpr uint32_t ByteDigitsMax = 2;
 constexpr uint32_t BmapsDigitsMax = 2;
 constexpr uint32_t DecimalBase = 10;
-
-static int hexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
 
 bool parseSa1Banks(const char* text, uint32_t banks[Sa1BankRegisterCount]) {
     uint32_t values[Sa1BankRegisterCount];
@@ -24,7 +16,7 @@ bool parseSa1Banks(const char* text, uint32_t banks[Sa1BankRegisterCount]) {
             return false;
         uint32_t value = 0;
         uint32_t digits = 0;
-        for (int digit = hexDigit(*p); digit >= 0; digit = hexDigit(*p)) {
+        for (int digit = hexDigitValue(*p); digit >= 0; digit = hexDigitValue(*p)) {
             if (++digits > ByteDigitsMax)
                 return false;
             value = value * 16 + static_cast<uint32_t>(digit);

@@ -8,6 +8,10 @@ if(BUILD_TESTING)
   set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
   set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
   add_subdirectory(${ZORVANE_GTEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+  # No debug information for GoogleTest itself: nobody steps through it, and linked into
+  # every test program it would be most of each program's size and of the build tree.
+  target_compile_options(gtest PRIVATE -g0)
+  target_compile_options(gtest_main PRIVATE -g0)
 endif()
 
 set(ZORVANE_WINE_RUN ${PROJECT_SOURCE_DIR}/tools/wine-run)

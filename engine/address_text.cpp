@@ -6,7 +6,7 @@
 
 constexpr uint32_t ParsedDigitLimit = 6; // "%6X": six digits make a 24-bit address
 
-static int hexDigitValue(char c) {
+int hexDigitValue(char c) {
     if (c >= '0' && c <= '9')
         return c - '0';
     if (c >= 'A' && c <= 'F')

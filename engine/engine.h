@@ -62,6 +62,7 @@ class ConverterView {
 };
 
 // Address text.
+int hexDigitValue(char c); // 0-15, or -1 for a character that is no hexadecimal digit
 uint32_t parseAddressText(const char* text);
 uint32_t readAddressField(ConverterView& view, EditedSide side);
 void formatSnesValue(ConverterState& state);

@@ -11,6 +11,7 @@
 #include "rom/detection_messages.h"
 #include "rom/rom_detect.h"
 #include "rom/rom_stream.h"
+#include "text/dialog_library.h"
 #include "text/file_calls.h"
 #include "text/window_calls.h"
 
@@ -55,7 +56,7 @@ uint32_t chooseRomFile(HWND window, char* path, const char* filter, const char* 
     }
 
     // Zero: a cancel, or a path too long for romPath that the wrapper has reported already.
-    DWORD code = CommDlgExtendedError();
+    DWORD code = DialogExtendedError();
     if (code == 0) {
         return 0;
     }

@@ -5,6 +5,7 @@
 // directory call and the common dialogs.
 #include "text/file_calls.h"
 
+#include "text/dialog_library.h"
 #include "text/text_convert.h"
 #include "text/window_calls.h"
 
@@ -321,7 +322,7 @@ struct WideForm {
     }
     static Element* packList(const Element* list) { return PackMultiStringWide(list); }
     static Element* packPair(const Element* pair) { return PackStringPairWide(pair); }
-    static BOOL run(Record* record) { return GetOpenFileNameW(record); }
+    static BOOL run(Record* record) { return dialogLibrary.getOpenFileNameW(record); }
 };
 
 struct AnsiForm {
@@ -335,7 +336,7 @@ struct AnsiForm {
     }
     static Element* packList(const Element* list) { return PackMultiString(list); }
     static Element* packPair(const Element* pair) { return PackStringPair(pair); }
-    static BOOL run(Record* record) { return GetOpenFileNameA(record); }
+    static BOOL run(Record* record) { return dialogLibrary.getOpenFileNameA(record); }
 };
 
 // Gives the dialog a buffer of at least `minimum` elements holding the converted text, plus
@@ -529,7 +530,7 @@ template <typename Form> BOOL runOpenDialog(OPENFILENAMEA* record) {
 } // namespace
 
 BOOL GetOpenFileNameUtf8(OPENFILENAMEA* record) {
-    if (!record) {
+    if (!record || !resolveDialogLibrary()) {
         return 0;
     }
     return UseWideCalls ? runOpenDialog<WideForm>(record) : runOpenDialog<AnsiForm>(record);

@@ -48,19 +48,37 @@ bool clampStoredPosition(const WorkArea& area, int32_t width, int32_t height, in
     return true;
 }
 
+// The work area of a monitor and its offset from the monitor's corner.
+static bool monitorWorkArea(HMONITOR monitor, RECT* work, RECT* monitorRect) {
+    MONITORINFO info = {};
+    info.cbSize = sizeof(MONITORINFO);
+    if (!monitor || !multiMonitor.getMonitorInfoA(monitor, &info))
+        return false;
+    *work = info.rcWork;
+    *monitorRect = info.rcMonitor;
+    return true;
+}
+
+// window null: the monitor a new window takes. A probe window at the default position
+// tells which that is; with one monitor every window lies on it, and no probe is made.
 bool windowWorkArea(HWND window, WorkArea* area, WorkspaceOffset* offset) {
     RECT work = {};
     RECT monitorRect = {}; // a single display's monitor starts at 0,0
     bool known = false;
     if (resolveMultiMonitor()) {
-        HMONITOR monitor = multiMonitor.monitorFromWindow(window, MONITOR_DEFAULTTONEAREST);
-        MONITORINFO info = {};
-        info.cbSize = sizeof(MONITORINFO);
-        if (monitor && multiMonitor.getMonitorInfoA(monitor, &info)) {
-            work = info.rcWork;
-            monitorRect = info.rcMonitor;
-            known = true;
+        HWND probe = nullptr;
+        HMONITOR monitor;
+        if (window == nullptr && multiMonitor.getSystemMetrics(SM_CMONITORS) == 1) {
+            monitor = multiMonitor.monitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY);
+        } else {
+            if (window == nullptr)
+                window = probe = CreateProbeWindow(windowState.instance);
+            monitor = multiMonitor.monitorFromWindow(window, MONITOR_DEFAULTTONEAREST);
         }
+        known = monitorWorkArea(monitor, &work, &monitorRect);
+        // The probe ends when the message loop dispatches its close.
+        if (probe)
+            PostMessage(probe, WM_CLOSE, 0, 0);
     } else {
         known = SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0) != 0;
     }
@@ -78,12 +96,7 @@ bool windowWorkArea(HWND window, WorkArea* area, WorkspaceOffset* offset) {
 }
 
 bool defaultWorkArea(WorkArea* area, WorkspaceOffset* offset) {
-    HWND probe = CreateProbeWindow(windowState.instance);
-    const bool known = windowWorkArea(probe, area, offset);
-    // The probe ends when the message loop dispatches its close.
-    if (probe)
-        PostMessage(probe, WM_CLOSE, 0, 0);
-    return known;
+    return windowWorkArea(nullptr, area, offset);
 }
 
 // One coordinate moved by an offset; false when the result leaves the coordinate range

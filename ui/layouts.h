@@ -33,7 +33,7 @@ bool createMainWindow();
 // Work area of the display a window of default position opens on, and (when offset is not
 // null) that monitor's workspace offset; false when unknown.
 bool defaultWorkArea(WorkArea* area, WorkspaceOffset* offset = nullptr);
-// The same for the monitor nearest a window.
+// The same for the monitor nearest a window (null: the one a new window opens on).
 bool windowWorkArea(HWND window, WorkArea* area, WorkspaceOffset* offset);
 // Fits a stored position of a w x h window into the work area. False when the stored point
 // lies outside it (the position is then not used); otherwise corrects left and top so the

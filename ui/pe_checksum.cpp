@@ -1,6 +1,7 @@
 // The PE image checksum: the ones'-complement-style 16-bit sum of the file's little-endian
 // words, carries folded back in, with the optional header's CheckSum field read as zero,
-// plus the file's length. Platform-free; touches nothing but the bytes it is given.
+// plus the file's length. Platform-free; touches nothing but the bytes and the running
+// record it is given.
 #include "ui/pe_checksum.h"
 
 namespace {
@@ -40,18 +41,38 @@ bool peChecksumFieldOffset(const uint8_t* image, size_t size, size_t* offset) {
     return true;
 }
 
-uint32_t peImageChecksum(const uint8_t* image, size_t size, size_t checksumOffset) {
-    uint32_t sum = 0;
-    for (size_t i = 0; i < size; i += 2) {
-        uint32_t low = image[i];
-        uint32_t high = i + 1 < size ? image[i + 1] : 0; // an odd last byte pairs with zero
-        if (i >= checksumOffset && i - checksumOffset < 4)
+void peChecksumStart(PeChecksumRun* run, size_t checksumOffset) {
+    run->sum = 0;
+    run->position = 0;
+    run->checksumOffset = checksumOffset;
+}
+
+void peChecksumAdd(PeChecksumRun* run, const uint8_t* bytes, size_t count) {
+    const size_t field = run->checksumOffset;
+    uint32_t sum = run->sum;
+    for (size_t k = 0; k < count; k += 2) {
+        const size_t i = run->position + k; // the word's offset in the file
+        uint32_t low = bytes[k];
+        uint32_t high = k + 1 < count ? bytes[k + 1] : 0; // an odd last byte pairs with zero
+        if (i >= field && i - field < 4)
             low = 0;
-        if (i + 1 >= checksumOffset && i + 1 - checksumOffset < 4)
+        if (i + 1 >= field && i + 1 - field < 4)
             high = 0;
         sum += low | (high << 8);
         sum = (sum & 0xFFFF) + (sum >> 16);
     }
-    sum = (sum & 0xFFFF) + (sum >> 16);
-    return sum + static_cast<uint32_t>(size);
+    run->sum = sum;
+    run->position += count;
+}
+
+uint32_t peChecksumFinish(const PeChecksumRun* run) {
+    const uint32_t sum = (run->sum & 0xFFFF) + (run->sum >> 16);
+    return sum + static_cast<uint32_t>(run->position);
+}
+
+uint32_t peImageChecksum(const uint8_t* image, size_t size, size_t checksumOffset) {
+    PeChecksumRun run;
+    peChecksumStart(&run, checksumOffset);
+    peChecksumAdd(&run, image, size);
+    return peChecksumFinish(&run);
 }

@@ -12,9 +12,8 @@ enum ImageCheck : uint32_t {
     ImageNotPe = 3,     // no optional header found
 };
 
-// Compares the stored checksum of an image in memory with the one computed on its bytes.
-ImageCheck checkImage(const uint8_t* image, size_t size);
-// Checks a file by its UTF-8 path. A file that cannot be read is reported as ImageNotPe.
+// Checks a file by its UTF-8 path. A file that cannot be read, or whose headers do not lie
+// in its first 32 KiB, is reported as ImageNotPe.
 ImageCheck checkImageFile(const char* path);
 // False only when the running executable carries a non-zero checksum that does not match.
 bool selfIntegrityCheck();

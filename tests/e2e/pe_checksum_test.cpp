@@ -65,6 +65,31 @@ TEST(PeChecksum, EveryByteOutsideTheFieldCounts) {
     EXPECT_EQ(peImageChecksum(stamped.data(), stamped.size(), FixtureChecksumAt), base);
 }
 
+// Summed in pieces as a file is read, the sum is the same; the cuts include one through
+// the CheckSum field and an odd last piece.
+TEST(PeChecksum, PiecesSumAsTheWhole) {
+    std::vector<uint8_t> image = fixture();
+    image.push_back(0x5A);
+    const uint32_t whole = peImageChecksum(image.data(), image.size(), FixtureChecksumAt);
+    const struct {
+        const char* what;
+        size_t pieceSize;
+    } cases[] = {
+        {"two bytes", 2},
+        {"cut inside the field", FixtureChecksumAt + 2},
+        {"one piece and an odd byte", 0x200},
+    };
+    for (const auto& c : cases) {
+        PeChecksumRun run;
+        peChecksumStart(&run, FixtureChecksumAt);
+        for (size_t at = 0; at < image.size(); at += c.pieceSize) {
+            const size_t left = image.size() - at;
+            peChecksumAdd(&run, image.data() + at, left < c.pieceSize ? left : c.pieceSize);
+        }
+        EXPECT_EQ(peChecksumFinish(&run), whole) << c.what;
+    }
+}
+
 TEST(PeChecksum, FieldLookupRefusesWhatIsNoPeImage) {
     struct Case {
         const char* what;

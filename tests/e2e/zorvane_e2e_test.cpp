@@ -196,6 +196,86 @@ void screenshot(HWND window, const char* name) {
     ReleaseDC(nullptr, screen);
 }
 
+// The window's pixels as they show on the screen, top row first, as 0x00RRGGBB.
+std::vector<uint32_t> capture(HWND window, int* width, int* height) {
+    RedrawWindow(window, nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    Sleep(300);
+    RECT r = {};
+    GetWindowRect(window, &r);
+    *width = r.right - r.left;
+    *height = r.bottom - r.top;
+    std::vector<uint32_t> pixels;
+    if (*width <= 0 || *height <= 0)
+        return pixels;
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = *width;
+    info.bmiHeader.biHeight = -*height; // top-down
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (bitmap) {
+        HGDIOBJ old = SelectObject(memory, bitmap);
+        BitBlt(memory, 0, 0, *width, *height, screen, r.left, r.top, SRCCOPY);
+        GdiFlush();
+        SelectObject(memory, old);
+        const uint32_t* p = static_cast<const uint32_t*>(bits);
+        pixels.assign(p, p + size_t(*width) * size_t(*height));
+        DeleteObject(bitmap);
+    }
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return pixels;
+}
+
+// The dark pixels (the glyph) inside a part of a captured window.
+struct Glyph {
+    int left = 0, top = 0, right = -1, bottom = -1; // bounding box, inclusive
+    std::vector<std::pair<int, int>> dark;
+};
+
+Glyph glyphIn(const std::vector<uint32_t>& pixels, int width, const RECT& part) {
+    const int DarkBelow = 128; // channel mean of a glyph pixel; faces and edges are lighter
+    Glyph g;
+    for (int y = part.top; y < part.bottom; ++y) {
+        for (int x = part.left; x < part.right; ++x) {
+            const uint32_t c = pixels[size_t(y) * size_t(width) + size_t(x)];
+            const int mean = (int(c >> 16 & 0xFF) + int(c >> 8 & 0xFF) + int(c & 0xFF)) / 3;
+            if (mean >= DarkBelow)
+                continue;
+            if (g.dark.empty()) {
+                g.left = g.right = x;
+                g.top = g.bottom = y;
+            }
+            g.left = std::min(g.left, x);
+            g.right = std::max(g.right, x);
+            g.top = std::min(g.top, y);
+            g.bottom = std::max(g.bottom, y);
+            g.dark.push_back({x, y});
+        }
+    }
+    return g;
+}
+
+// The share of the glyph's pixels whose mirror image in its own box is dark too.
+double mirrored(const Glyph& g, bool leftRight) {
+    if (g.dark.empty())
+        return 0;
+    size_t matched = 0;
+    for (const auto& p : g.dark) {
+        const std::pair<int, int> mirror =
+            leftRight ? std::make_pair(g.left + g.right - p.first, p.second)
+                      : std::make_pair(p.first, g.top + g.bottom - p.second);
+        if (std::find(g.dark.begin(), g.dark.end(), mirror) != g.dark.end())
+            ++matched;
+    }
+    return double(matched) / double(g.dark.size());
+}
+
 // --- one run of the program ---------------------------------------------------------
 
 struct ProgramRun {
@@ -377,6 +457,47 @@ TEST(Zorvane, AboutBoxOpensAndCloses) {
     PostMessageW(about, WM_COMMAND, IDOK, 0);
     waitUntil([&] { return !IsWindow(about); }, WaitMs);
     EXPECT_FALSE(IsWindow(about));
+    pressKey(window, VK_ESCAPE);
+    EXPECT_EQ(run.exitCode(), 0);
+}
+
+// Wine draws the caption buttons with the Marlett symbol font; where that font is missing
+// they show the letters it stands in for ("0", "1" and "r"). The close button must hold a
+// cross, the same mirrored both ways (an "r" is neither), and the minimize button a flat
+// bar (a "0" is taller than wide). The buttons lie at the right end of the caption, each
+// SM_CXSIZE wide: close, then maximize, then minimize; their 2-pixel edges stay outside
+// the parts looked at.
+TEST(Zorvane, CaptionButtonsDrawAsSymbols) {
+    deleteSettings();
+    ProgramRun run(programPath());
+    ASSERT_TRUE(run.started);
+    HWND window = run.mainWindow();
+    ASSERT_NE(window, nullptr);
+    int width = 0, height = 0;
+    const std::vector<uint32_t> pixels = capture(window, &width, &height);
+    ASSERT_FALSE(pixels.empty());
+    RECT client = {};
+    GetClientRect(window, &client);
+    const int frame = (width - client.right) / 2;
+    const int button = GetSystemMetrics(SM_CXSIZE);
+    const int buttonHeight = GetSystemMetrics(SM_CYSIZE);
+    const int right = width - frame;
+    const int Inset = 4; // past the button's edge and one pixel of its face
+
+    const RECT closePart = {right - button + Inset, frame + Inset, right - Inset,
+                            frame + buttonHeight - Inset};
+    const Glyph close = glyphIn(pixels, width, closePart);
+    EXPECT_GE(close.dark.size(), 6u) << "no glyph on the close button";
+    EXPECT_GE(mirrored(close, true), 0.8) << "the close button holds a letter, not a cross";
+    EXPECT_GE(mirrored(close, false), 0.8) << "the close button holds a letter, not a cross";
+
+    const RECT minimizePart = {right - 3 * button + Inset, frame + Inset,
+                               right - 2 * button - Inset + 2, frame + buttonHeight - Inset};
+    const Glyph minimize = glyphIn(pixels, width, minimizePart);
+    EXPECT_GE(minimize.dark.size(), 3u) << "no glyph on the minimize button";
+    EXPECT_LT(2 * (minimize.bottom - minimize.top + 1), minimize.right - minimize.left + 1)
+        << "the minimize button holds a letter, not a bar";
+
     pressKey(window, VK_ESCAPE);
     EXPECT_EQ(run.exitCode(), 0);
 }

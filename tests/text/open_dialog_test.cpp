@@ -2,11 +2,13 @@
 // its title, types a path into the file-name box and confirms (or cancels); the results come
 // back as UTF-8 with byte offsets, and a path too long for the caller's buffer ends in the
 // "Path/file name is too long!" box, which the thread reads and closes.
+#include "text/dialog_library.h"
 #include "text/file_calls.h"
 #include "text_test_support.h"
 
 #include <gtest/gtest.h>
 #include <atomic>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -198,6 +200,20 @@ TEST_F(OpenDialog, MultipleSelectionComesBackAsAList) {
 
 TEST_F(OpenDialog, NoRecordMakesNoDialog) {
     EXPECT_FALSE(GetOpenFileNameUtf8(nullptr));
+}
+
+// comdlg32 is loaded on first use; where it cannot be, the dialog fails as one that could not
+// initialize, and the record is left as it was.
+TEST_F(OpenDialog, WithoutTheLibraryTheDialogFailsAsUninitialized) {
+    ASSERT_TRUE(resolveDialogLibrary());
+    const DialogLibraryTable loaded = dialogLibrary;
+    dialogLibrary = DialogLibraryTable{};
+    dialogLibrary.lookedUp = true; // as after a failed load
+    strcpy(file, "game.smc");
+    EXPECT_FALSE(GetOpenFileNameUtf8(&record));
+    EXPECT_EQ(DialogExtendedError(), static_cast<DWORD>(CDERR_INITIALIZATION));
+    EXPECT_STREQ(file, "game.smc");
+    dialogLibrary = loaded;
 }
 
 } // namespace

@@ -1,0 +1,20 @@
+# Lists the libraries an executable imports (objdump -p) and compares them with the
+# expected set, so that a library the first window does not need, such as comdlg32, is
+# never imported again and loaded before the window shows.
+execute_process(COMMAND ${OBJDUMP} -p ${PROGRAM} OUTPUT_VARIABLE dump RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "objdump failed on ${PROGRAM}: ${status}")
+endif()
+string(REGEX MATCHALL "DLL Name: [^\n]+" lines "${dump}")
+set(imported)
+foreach(line ${lines})
+  string(REGEX REPLACE "DLL Name: *" "" name "${line}")
+  string(STRIP "${name}" name)
+  string(TOLOWER "${name}" name)
+  list(APPEND imported ${name})
+endforeach()
+list(SORT imported)
+list(SORT EXPECTED)
+if(NOT imported STREQUAL EXPECTED)
+  message(FATAL_ERROR "${PROGRAM} imports ${imported}; expected ${EXPECTED}")
+endif()
