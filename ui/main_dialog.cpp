@@ -59,12 +59,7 @@ static const MenuItemSpec HelpItems[] = {
     {ID_HELP_ABOUT, "&About"},
 };
 
-struct ClickRow {
-    int controlId;
-    UINT command;
-};
-
-static const ClickRow ClickCommands[] = {
+const ClickRow ClickCommands[ClickCommandCount] = {
     {IDC_CHECK_HEADER, ID_ROM_HEADER},     {IDC_CHECK_TOPMOST, ID_OPTIONS_TOPMOST},
     {IDC_CHECK_FORMAT, ID_OPTIONS_FORMAT}, {IDC_CHECK_PCLEFT, ID_OPTIONS_PCLEFT},
     {IDC_RADIO_LOROM, ID_ROM_LOROM},       {IDC_RADIO_LOROM_UPPER, ID_ROM_LOROM_UPPER},

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <windows.h>
+#include <cstdint>
 
 // Dialog procedure of every main-window template.
 INT_PTR CALLBACK mainDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -13,6 +14,16 @@ void syncWindow(HWND window);
 // Rewrites the system menu's four layout items, each with its text and the mark of
 // windowState.layout; the mark follows a layout switch this way.
 void markLayoutItems(HWND window);
+
+// A button control and the command its click posts.
+struct ClickRow {
+    int controlId;
+    UINT command;
+};
+
+// The four check boxes and the seven radio buttons of the types, with their commands.
+constexpr uint32_t ClickCommandCount = 11;
+extern const ClickRow ClickCommands[ClickCommandCount];
 
 // The command a click of a button control posts, or 0 for a control without one.
 UINT clickCommand(int controlId);

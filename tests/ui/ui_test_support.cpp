@@ -8,6 +8,7 @@
 #include "text/window_calls.h"
 #include "ui/control_roles.h"
 #include "ui/layouts.h"
+#include "ui/main_dialog.h"
 #include "ui/message_loop.h"
 
 void resetProcessState() {
@@ -93,44 +94,28 @@ void click(HWND window, int id) {
     SendMessageA(GetDlgItem(window, id), BM_CLICK, 0, 0);
 }
 
-struct MarkRow {
-    UINT command;
-    int button;
-};
-
-static const MarkRow MarkRows[] = {
-    {ID_ROM_LOROM, IDC_RADIO_LOROM},         {ID_ROM_LOROM_UPPER, IDC_RADIO_LOROM_UPPER},
-    {ID_ROM_HIROM, IDC_RADIO_HIROM},         {ID_ROM_EXLOROM, IDC_RADIO_EXLOROM},
-    {ID_ROM_EXHIROM, IDC_RADIO_EXHIROM},     {ID_ROM_RAM, IDC_RADIO_RAM},
-    {ID_ROM_VRAM, IDC_RADIO_VRAM},           {ID_ROM_HEADER, IDC_CHECK_HEADER},
-    {ID_OPTIONS_TOPMOST, IDC_CHECK_TOPMOST}, {ID_OPTIONS_FORMAT, IDC_CHECK_FORMAT},
-    {ID_OPTIONS_PCLEFT, IDC_CHECK_PCLEFT},
-};
-
-static bool expectedMark(UINT command) {
-    switch (command) {
+// What a button of the program's click table shows, from the records: an option's value,
+// or for a radio button (150 + n belongs to RomType n) whether it is the type's.
+static bool expectedMark(const ClickRow& row) {
+    switch (row.command) {
     case ID_ROM_HEADER: return converterState.includeCopierHeader;
     case ID_OPTIONS_TOPMOST: return windowState.topMost;
     case ID_OPTIONS_FORMAT: return converterState.formatResults;
     case ID_OPTIONS_PCLEFT: return windowState.pcOnLeft;
-    default: break;
+    default: return row.controlId == IDC_RADIO_LOROM + static_cast<int>(converterState.romType);
     }
-    for (uint32_t type = 0; type < RomTypeCount; ++type) {
-        if (MarkRows[type].command == command)
-            return converterState.romType == type;
-    }
-    return false;
 }
 
+// Each button of the click table and its command's items in both menus.
 void expectMarksMatchState(HWND window) {
     const bool expanded = GetDlgItem(window, IDC_RADIO_LOROM) != nullptr;
     HMENU menuBar = GetMenu(window);
     HMENU systemMenu = GetSystemMenu(window, FALSE);
-    for (const MarkRow& row : MarkRows) {
-        const bool expected = expectedMark(row.command);
+    for (const ClickRow& row : ClickCommands) {
+        const bool expected = expectedMark(row);
         SCOPED_TRACE(row.command);
         if (expanded) {
-            EXPECT_EQ(buttonChecked(window, row.button), expected);
+            EXPECT_EQ(buttonChecked(window, row.controlId), expected);
         }
         if (menuBar) {
             EXPECT_EQ(menuMark(menuBar, row.command), expected ? 1 : 0);
