@@ -13,6 +13,7 @@
 #include "rom/rom_stream.h"
 #include "text/dialog_library.h"
 #include "text/file_calls.h"
+#include "text/open_dialog.h"
 #include "text/window_calls.h"
 
 char romPath[RomPathSize];
@@ -26,9 +27,6 @@ namespace {
 // Explorer style, only an existing file, no read-only check box.
 constexpr DWORD RomDialogFlags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_HIDEREADONLY;
 constexpr uint32_t DialogErrorTextSize = 256;
-
-const char DialogErrorCaption[] = "Common Control Error!";
-const char PathTooLongText[] = "Path/file name is too long!";
 
 OPENFILENAMEA romDialog; // cleared and filled anew by every chooseRomFile
 

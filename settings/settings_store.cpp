@@ -9,7 +9,7 @@
 
 #include "engine/engine.h"
 #include "settings/options_word.h"
-#include "text/file_calls.h"
+#include "text/registry_calls.h"
 
 const char SettingsKeyPath[] = "Software\\Quillfen\\Zorvane\\Settings";
 

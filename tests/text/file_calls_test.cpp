@@ -2,6 +2,7 @@
 // prefix: UTF-8 sizes in and out, the too-small cases, and raw passthrough of other data.
 // The registry tests work under a key of their own that they delete afterwards.
 #include "text/file_calls.h"
+#include "text/registry_calls.h"
 #include "text/text_convert.h"
 #include "text_test_support.h"
 
@@ -98,7 +99,7 @@ TEST_F(Registry, SizeCountsUtf8BytesAndTooSmallCopiesNothing) {
         DWORD size = 255;
         EXPECT_EQ(RegQueryValueExUtf8(key, "Long", nullptr, nullptr, reinterpret_cast<BYTE*>(data),
                                       &size),
-                  ErrorMoreData)
+                  ERROR_MORE_DATA)
             << ModeName(mode);
         EXPECT_EQ(size, 256u);
         EXPECT_EQ(data[0], '#') << "a part was copied";

@@ -3,7 +3,7 @@
 // back as UTF-8 with byte offsets, and a path too long for the caller's buffer ends in the
 // "Path/file name is too long!" box, which the thread reads and closes.
 #include "text/dialog_library.h"
-#include "text/file_calls.h"
+#include "text/open_dialog.h"
 #include "text_test_support.h"
 
 #include <gtest/gtest.h>
