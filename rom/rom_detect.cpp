@@ -16,7 +16,7 @@ constexpr uint8_t MapModeSa1 = 3;
 constexpr uint8_t MapModeSdd1 = 2;
 // From 0x30 the map mode carries the FastROM bit (0x10 over the base 0x20): such a LoROM game
 // runs in the upper banks 80-FF, the ones the console reads at the fast speed.
-constexpr uint8_t MapModeFastUpper = 0x30;
+constexpr uint8_t MapModeFastUpper = 0x30; // even map modes from here show in the upper banks
 constexpr uint8_t MapModeHiRomBit = 0x01;
 
 // Cartridge types 0x13-0x15 and 0x1A are SuperFX (GSU) boards. The GSU addresses its ROM in

@@ -12,10 +12,10 @@ constexpr uint32_t OptionFormatResultsBit = 1u << 2;
 constexpr uint32_t OptionLastEditedPcBit = 1u << 3;
 constexpr uint32_t OptionPcOnLeftBit = 1u << 4;
 constexpr uint32_t ReservedOptionBits = 0x000FFFE0; // bits 5-19, carried over unread
-// Bits 5-11, set when nothing was stored: the first-run word of the stored format
-// (0x00300FFF) has them set, and a fresh store keeps to it, so the word reads the same to
-// every version that shares the key.
-constexpr uint32_t DefaultReservedBits = 0x00000FE0;
+// The default reserved bits are set: the first-run word of the stored format (0x00300FFF)
+// has them, and a fresh store keeps to it, so the word reads the same to every version
+// that shares the key.
+constexpr uint32_t DefaultReservedBits = 0x00000FE0; // bits 5-11, when nothing was stored
 constexpr uint32_t OptionLayoutShift = 20;
 constexpr uint32_t OptionLayoutMask = 0xF;
 constexpr uint32_t OptionRomTypeShift = 24;

@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/test_paths.h"
+
 #ifndef ZORVANE_EXE
 #error "ZORVANE_EXE names the program measured"
 #endif
@@ -47,16 +49,6 @@ struct Program {
     std::wstring path;
     std::vector<Sample> samples;
 };
-
-// Build paths arrive in the host's form; Wine shows the host's root as drive Z:.
-std::wstring windowsPath(const char* path) {
-    std::wstring out;
-    if (path[0] == '/')
-        out = L"Z:";
-    for (const char* p = path; *p; ++p)
-        out.push_back(*p == '/' ? L'\\' : static_cast<wchar_t>(*p));
-    return out;
-}
 
 // A path in one comparable form: drive Z: dropped, forward slashes, lower case.
 std::string comparablePath(const std::string& path) {

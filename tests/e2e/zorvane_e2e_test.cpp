@@ -16,6 +16,7 @@
 
 #include "generated/version.h"
 #include "resources/resource.h"
+#include "tests/support/test_paths.h"
 #include "tests/support/window_wait.h"
 
 #ifndef ZORVANE_EXE
@@ -28,16 +29,6 @@ const wchar_t* const SettingsKey = L"Software\\Quillfen\\Zorvane\\Settings";
 const DWORD WaitMs = 20000;
 const DWORD DefaultOptions = 0x00300FFF;
 const int LayoutBits = 20;
-
-// Build paths arrive in the host's form; Wine shows the host's root as drive Z:.
-std::wstring windowsPath(const char* path) {
-    std::wstring out;
-    if (path[0] == '/')
-        out = L"Z:";
-    for (const char* p = path; *p; ++p)
-        out.push_back(*p == '/' ? L'\\' : static_cast<wchar_t>(*p));
-    return out;
-}
 
 std::wstring programPath() {
     return windowsPath(ZORVANE_EXE);
@@ -149,53 +140,6 @@ int layoutOf(HWND window) {
 
 // --- screenshots --------------------------------------------------------------------
 
-// The window as it shows on the screen, as a 24-bit BMP in the build tree.
-void screenshot(HWND window, const char* name) {
-    RedrawWindow(window, nullptr, nullptr,
-                 RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    Sleep(300);
-    RECT r;
-    ASSERT_TRUE(GetWindowRect(window, &r));
-    int w = r.right - r.left, h = r.bottom - r.top;
-    ASSERT_GT(w, 0);
-    ASSERT_GT(h, 0);
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = w;
-    info.bmiHeader.biHeight = h; // bottom-up, as a BMP file stores it
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 24;
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    ASSERT_NE(bitmap, nullptr);
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, w, h, screen, r.left, r.top, SRCCOPY);
-    GdiFlush();
-    SelectObject(memory, old);
-    DWORD stride = (static_cast<DWORD>(w) * 3 + 3) & ~3u;
-    DWORD pixels = stride * static_cast<DWORD>(h);
-    BITMAPFILEHEADER file = {};
-    file.bfType = 0x4D42; // "BM"
-    file.bfOffBits = sizeof file + sizeof info.bmiHeader;
-    file.bfSize = file.bfOffBits + pixels;
-    std::string dir = ZORVANE_SCREENSHOT_DIR;
-    CreateDirectoryW(windowsPath(dir.c_str()).c_str(), nullptr);
-    std::wstring path = windowsPath((dir + "/" + name + ".bmp").c_str());
-    FILE* out = _wfopen(path.c_str(), L"wb");
-    EXPECT_NE(out, nullptr);
-    if (out) {
-        fwrite(&file, sizeof file, 1, out);
-        fwrite(&info.bmiHeader, sizeof info.bmiHeader, 1, out);
-        fwrite(bits, 1, pixels, out);
-        fclose(out);
-    }
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
-}
-
 // The window's pixels as they show on the screen, top row first, as 0x00RRGGBB.
 std::vector<uint32_t> capture(HWND window, int* width, int* height) {
     RedrawWindow(window, nullptr, nullptr,
@@ -230,6 +174,46 @@ std::vector<uint32_t> capture(HWND window, int* width, int* height) {
     DeleteDC(memory);
     ReleaseDC(nullptr, screen);
     return pixels;
+}
+
+// The window as it shows on the screen, as a 24-bit BMP in the build tree.
+void screenshot(HWND window, const char* name) {
+    int w = 0, h = 0;
+    const std::vector<uint32_t> pixels = capture(window, &w, &h);
+    ASSERT_FALSE(pixels.empty());
+    // Bottom-up rows of blue, green and red bytes, each row padded to four bytes.
+    const DWORD stride = (static_cast<DWORD>(w) * 3 + 3) & ~3u;
+    std::vector<uint8_t> rows(size_t(stride) * size_t(h), 0);
+    for (int y = 0; y < h; ++y) {
+        uint8_t* row = &rows[size_t(h - 1 - y) * stride];
+        for (int x = 0; x < w; ++x) {
+            const uint32_t c = pixels[size_t(y) * size_t(w) + size_t(x)];
+            row[3 * x] = static_cast<uint8_t>(c);
+            row[3 * x + 1] = static_cast<uint8_t>(c >> 8);
+            row[3 * x + 2] = static_cast<uint8_t>(c >> 16);
+        }
+    }
+    BITMAPINFOHEADER header = {};
+    header.biSize = sizeof header;
+    header.biWidth = w;
+    header.biHeight = h; // bottom-up, as a BMP file stores it
+    header.biPlanes = 1;
+    header.biBitCount = 24;
+    BITMAPFILEHEADER file = {};
+    file.bfType = 0x4D42; // "BM"
+    file.bfOffBits = sizeof file + sizeof header;
+    file.bfSize = file.bfOffBits + static_cast<DWORD>(rows.size());
+    std::string dir = ZORVANE_SCREENSHOT_DIR;
+    CreateDirectoryW(windowsPath(dir.c_str()).c_str(), nullptr);
+    std::wstring path = windowsPath((dir + "/" + name + ".bmp").c_str());
+    FILE* out = _wfopen(path.c_str(), L"wb");
+    EXPECT_NE(out, nullptr);
+    if (out) {
+        fwrite(&file, sizeof file, 1, out);
+        fwrite(&header, sizeof header, 1, out);
+        fwrite(rows.data(), 1, rows.size(), out);
+        fclose(out);
+    }
 }
 
 // The dark pixels (the glyph) inside a part of a captured window.

@@ -13,6 +13,7 @@
 #include "rom/image_checksum.h"
 #include "rom/rom_stream.h"
 #include "tests/rom/header_test_images.h"
+#include "tests/support/test_paths.h"
 
 namespace {
 
@@ -500,22 +501,6 @@ TEST(HeaderReport, ShortReadFails) {
     EXPECT_FALSE(reportRomHeader(source, r));
     EXPECT_EQ(r.status, ReportReadFailed);
     EXPECT_FALSE(r.checksumRead);
-}
-
-std::string tempPath(const char* name) {
-    const char* dir = std::getenv("TMPDIR");
-#ifdef _WIN32
-    if (!dir) {
-        dir = std::getenv("TEMP");
-    }
-    std::string separator = "\\";
-#else
-    std::string separator = "/";
-#endif
-    if (!dir) {
-        dir = ".";
-    }
-    return std::string(dir) + separator + name;
 }
 
 // Through a real file stream, in the platform's 64-bit seeks and block reads: a copier

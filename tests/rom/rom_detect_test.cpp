@@ -8,6 +8,7 @@
 #include "rom/rom_detect.h"
 #include "rom/rom_stream.h"
 #include "tests/rom/rom_test_images.h"
+#include "tests/support/test_paths.h"
 
 namespace {
 
@@ -175,22 +176,6 @@ TEST(Detect, EveryMapModeFollowsTheRows) {
             EXPECT_EQ(outcome.notice, notice) << "map mode " << m;
         }
     }
-}
-
-std::string tempPath(const char* name) {
-    const char* dir = std::getenv("TMPDIR");
-#ifdef _WIN32
-    if (!dir) {
-        dir = std::getenv("TEMP");
-    }
-    std::string separator = "\\";
-#else
-    std::string separator = "/";
-#endif
-    if (!dir) {
-        dir = ".";
-    }
-    return std::string(dir) + separator + name;
 }
 
 TEST(RomStream, ReadsAFileAndZeroFillsPastItsEnd) {

@@ -20,8 +20,6 @@ namespace {
 constexpr uint32_t Lo = 0x7FD5;
 constexpr uint32_t Hi = 0xFFD5;
 constexpr uint32_t Shift = 0x200;
-constexpr int FileNameBox = 1148; // the open-file dialog's file-name box
-constexpr int FilterBox = 1136;   // its file-type list
 
 const wchar_t Sa1Text[] = L"This game uses the SA-1 MMC chip, which can use bank switching to "
                           L"change which parts of the ROM are accessed for a given bank. Address "
@@ -232,8 +230,8 @@ uint32_t choose(HWND owner, const wchar_t* typed, DialogVisit& visit) {
                 PostMessageW(dialog, WM_COMMAND, IDOK, 0);
                 return true;
             }
-            HWND nameBox = GetDlgItem(dialog, FileNameBox);
-            HWND filterBox = GetDlgItem(dialog, FilterBox);
+            HWND nameBox = GetDlgItem(dialog, OpenDialogFileNameBox);
+            HWND filterBox = GetDlgItem(dialog, OpenDialogFilterBox);
             if (!nameBox || !filterBox) {
                 return false;
             }
@@ -249,13 +247,7 @@ uint32_t choose(HWND owner, const wchar_t* typed, DialogVisit& visit) {
                 }
                 visit.filter = entry;
             }
-            if (typed) {
-                SendMessageW(nameBox, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(typed));
-                PostMessageW(dialog, WM_COMMAND, IDOK, 0);
-            } else {
-                PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
-            }
-            return true;
+            return answerOpenDialog(dialog, typed);
         });
         result = chooseRomFile(owner, romPath, RomFileFilter, "smc");
         EXPECT_TRUE(watcher.unexpected().empty());

@@ -17,6 +17,9 @@
 #include <thread>
 #include <vector>
 
+constexpr int OpenDialogFileNameBox = 1148; // the open-file dialog's file-name box
+constexpr int OpenDialogFilterBox = 1136;   // its file-type list
+
 // What a message box showed.
 struct SeenBox {
     std::wstring caption;
@@ -63,6 +66,22 @@ inline SeenBox readBox(HWND box) {
         },
         reinterpret_cast<LPARAM>(&seen));
     return seen;
+}
+
+// Answers an open-file dialog: `typed` goes into its file-name box and OK is pressed, or
+// Cancel when typed is null. False, doing nothing, while the box is not there yet.
+inline bool answerOpenDialog(HWND dialog, const wchar_t* typed) {
+    HWND nameBox = GetDlgItem(dialog, OpenDialogFileNameBox);
+    if (!nameBox) {
+        return false;
+    }
+    if (typed) {
+        SendMessageW(nameBox, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(typed));
+        PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+    } else {
+        PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+    }
+    return true;
 }
 
 class DialogWatcher {

@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr int FileNameBox = 1148;
 const wchar_t DialogTitle[] = L"Choose ROM \u00E9";
 const char DialogTitleUtf8[] = "Choose ROM \xC3\xA9";
 const wchar_t ErrorCaption[] = L"Common Control Error!";
@@ -35,17 +34,11 @@ struct Driver {
     bool answer(HWND window) {
         const std::wstring title = windowText(window);
         if (title == DialogTitle) {
-            if (!GetDlgItem(window, FileNameBox)) {
+            if (!GetDlgItem(window, OpenDialogFileNameBox)) {
                 return false;
             }
             foundDialog = true;
-            if (typed.empty()) {
-                PostMessageW(window, WM_COMMAND, IDCANCEL, 0);
-            } else {
-                SetDlgItemTextW(window, FileNameBox, typed.c_str());
-                PostMessageW(window, WM_COMMAND, IDOK, 0);
-            }
-            return true;
+            return answerOpenDialog(window, typed.empty() ? nullptr : typed.c_str());
         }
         if (expectMessage && title == ErrorCaption) {
             const SeenBox box = readBox(window);

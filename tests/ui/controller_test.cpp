@@ -19,8 +19,6 @@
 
 namespace {
 
-constexpr int OpenDialogFileNameBox = 1148; // the file-name box of the open-file dialog
-
 class ControllerTest : public ::testing::Test {
   protected:
     void SetUp() override { resetProcessState(); }
@@ -362,25 +360,28 @@ TEST_F(ControllerTest, EscapeCloseBoxSystemCloseAndExitEndTheLoop) {
 class OpenDialogAnswer {
   public:
     explicit OpenDialogAnswer(const char* typed)
-        : typed_(typed), watcher_([this](HWND dialog) { return answer(dialog); }) {}
+        : typed_(widened(typed)), choose_(typed != nullptr),
+          watcher_([this](HWND dialog) { return answer(dialog); }) {}
     bool seen() const { return seen_; }
 
   private:
     bool answer(HWND dialog) {
-        HWND box = GetDlgItem(dialog, OpenDialogFileNameBox);
-        if (windowText(dialog) != L"Open" || !box)
+        if (windowText(dialog) != L"Open" || !GetDlgItem(dialog, OpenDialogFileNameBox))
             return false;
-        seen_ = true;
-        if (typed_) {
-            SendMessageA(box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(typed_));
-            PostMessageA(dialog, WM_COMMAND, IDOK, 0);
-        } else {
-            PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
-        }
-        return true;
+        seen_ = true; // before the answer, which ends the dialog and the caller's wait
+        return answerOpenDialog(dialog, choose_ ? typed_.c_str() : nullptr);
     }
 
-    const char* typed_;
+    // A path as the file-name box shows it: from the ANSI code page.
+    static std::wstring widened(const char* text) {
+        wchar_t wide[MAX_PATH] = {};
+        if (text)
+            MultiByteToWideChar(CP_ACP, 0, text, -1, wide, MAX_PATH);
+        return wide;
+    }
+
+    const std::wstring typed_;
+    const bool choose_;
     std::atomic<bool> seen_{false};
     DialogWatcher watcher_; // last: it calls answer() from its thread
 };
