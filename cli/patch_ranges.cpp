@@ -75,6 +75,11 @@ PatchMapping engineMapping(const EngineTypeSettings& settings) {
                         settings.includeCopierHeader && imageType ? CopierHeaderSize : 0};
 }
 
+PatchMapping choiceMapping(const MappingChoice& choice) {
+    const bool header = choice.options.includeCopierHeader && choiceMapsImage(choice);
+    return PatchMapping{choicePcCore(choice), header ? CopierHeaderSize : 0};
+}
+
 // One offset's conversion as a piece of one byte.
 static SnesPiece pieceAt(const PatchMapping& mapping, uint32_t pc, ChangeKind kind) {
     Conversion c;

@@ -56,6 +56,8 @@ struct PatchMapping {
 
 // The engine's mapping for one of its types; settings must outlive it.
 PatchMapping engineMapping(const EngineTypeSettings& settings);
+// The mapping of any -t type, the added mappers too; choice must outlive it.
+PatchMapping choiceMapping(const MappingChoice& choice);
 
 // One output piece: file offsets pcStart-pcEnd (last byte included) whose conversions share
 // one caption and run on without a gap on the SNES side (each next address is the same or
