@@ -80,15 +80,6 @@ static void declaredText(bool valid, uint64_t bytes, char* dest) {
     }
 }
 
-static const char* suggestedTypeName(const HeaderReport& report) {
-    switch (report.suggestedChip) {
-    case SuggestSa1: return "sa1";
-    case SuggestSuperFx: return "superfx";
-    case SuggestMapping: break;
-    }
-    return romTypeName(report.suggestedType);
-}
-
 // "ROM + SA-1 + RAM + battery", "ROM + SPC7110 (sub-type 00) + RAM", "unknown".
 static void cartText(const HeaderReport& report, char* dest, size_t size) {
     if (!report.cartKnown) {
@@ -236,7 +227,8 @@ static void writePlainReport(OutputBuffer& out, const char* path, const HeaderRe
         report.computedChecksum, report.checksumOk ? "OK" : "BAD", report.complement,
         (report.scores[report.placeIndex].points & PointComplement) ? "" : " does not agree");
     plainField(out, "vectors", "reset %04X, NMI %04X", report.resetVector, report.nmiVector);
-    plainField(out, "suggestedType", "%s", suggestedTypeName(report));
+    plainField(out, "suggestedType", "%s",
+               suggestedTypeName(report.suggestedType, report.suggestedChip));
     if (Notices[report.notice].text != nullptr) {
         plainField(out, "notice", "%s", Notices[report.notice].text);
     }
@@ -357,7 +349,8 @@ static void writeJsonReport(OutputBuffer& out, const char* path, InfoResult resu
     jsonNumber(out, "nmiVector", chosen, report.nmiVector);
     jsonNumber(out, "computedChecksum", read && report.checksumRead, report.computedChecksum);
     jsonBool(out, "checksumOk", chosen, report.checksumOk);
-    jsonText(out, "suggestedType", chosen ? suggestedTypeName(report) : nullptr);
+    jsonText(out, "suggestedType",
+             chosen ? suggestedTypeName(report.suggestedType, report.suggestedChip) : nullptr);
     jsonText(out, "notice", chosen ? Notices[report.notice].name : nullptr);
     jsonText(out, "error", reason);
     outputText(out, "}\n");
