@@ -41,7 +41,6 @@ static const NoticeName Notices[] = {
 };
 
 static const char NotRegularReason[] = "not a regular file";
-static const char StdinTooLargeReason[] = "standard input holds more than 128 MiB";
 
 static void outputFormat(OutputBuffer& out, const char* format, ...) {
     char text[LineTextSize];
@@ -365,8 +364,7 @@ static InfoResult reportFile(const char* path, HeaderReport& report, const char*
     if (strcmp(path, StdinFile) == 0) {
         const StandardInputImage& image = standardInputImage();
         if (image.result != StandardInputRead) {
-            reason =
-                image.result == StandardInputTooLarge ? StdinTooLargeReason : strerror(image.error);
+            reason = standardInputFailureReason(image);
             return InfoInputFailed;
         }
         RomMemoryImage memory{image.bytes, image.length};
