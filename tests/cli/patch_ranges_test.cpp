@@ -1,13 +1,16 @@
 // Range merging, and the cutting of ranges where the SNES side stops running on: bank
 // crossings of LoROM and HiROM, the copier header, the ends of a mapping, savestate words,
-// and a conversion core that is not the engine's.
+// a conversion core that is not the engine's, every -t type with its options, and the
+// strides, which must cut where converting every offset cuts.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
 #include "cli/mapper_option_text.h"
 #include "cli/patch_ranges.h"
+#include "cli/rom_type_names.h"
 
 static void collectRange(void* context, const ChangedRange& range) {
     static_cast<std::vector<ChangedRange>*>(context)->push_back(range);
@@ -161,12 +164,12 @@ static bool testCore(uint32_t pc, const void* settings, Conversion& out) {
 TEST(RangeSplitTest, AnyConversionCorePlugsIn) {
     const int known = 9;
     const int unknownType = 3;
-    const PatchMapping mapping = {{testCore, &known}, 0};
+    const PatchMapping mapping = {{testCore, &known}, 0, 0};
     EXPECT_EQ(split(mapping, 0x7FF0, 0x30), "7FF0-7FFF SNES Test 407FF0-407FFF data;"
                                             "8000-800F SNES Nothing;"
                                             "8010-801F SNES Test 408010-40801F data;");
     // A core that knows no such type gives pieces without a value, never a crash.
-    const PatchMapping unknown = {{testCore, &unknownType}, 0};
+    const PatchMapping unknown = {{testCore, &unknownType}, 0, 0};
     EXPECT_EQ(split(unknown, 0, 4), "0-3 none;");
     // Ranges past the 32-bit offsets are cut there.
     EXPECT_EQ(split(mapping, 0xFFFFFFFEull, 8), "FFFFFFFE-FFFFFFFF SNES Test 3FFFFE-3FFFFF data;");
@@ -226,5 +229,48 @@ TEST(RangeSplitTest, EveryTypeNameCutsWhereItsMappingDoes) {
         EXPECT_EQ(split(choiceMapping(choice), c.start, c.length), c.pieces)
             << c.type << " " << (c.sa1Banks != nullptr ? c.sa1Banks : "") << " " << c.header << " "
             << std::hex << c.start;
+    }
+}
+
+// The strides against the walk over every offset, for every type with and without the
+// header and SA-1 banks of each kind: the whole space of file offsets as one range, then
+// ranges of many lengths at many starts. The pieces must be the same, cut for cut.
+TEST(RangeSplitTest, StridesCutWhereEveryOffsetDoes) {
+    constexpr uint64_t Space = 0x1000400; // past the 16 MiB and header of every mapping
+    constexpr int RangeCount = 200;
+    constexpr uint64_t LongestRange = 0x9000; // over a bank's end and more
+    struct Setup {
+        const char* type;
+        const char* sa1Banks;
+    };
+    std::vector<Setup> setups;
+    for (size_t i = 0; i < romTypeNameCount(); i++)
+        setups.push_back({romTypeNameAt(i).name, nullptr});
+    for (const char* banks : {"04,05,06,07", "82,83,80,81", "82,80,82,83"})
+        setups.push_back({"sa1", banks});
+    std::mt19937 random(20240613);
+    for (const Setup& setup : setups) {
+        for (bool header : {false, true}) {
+            SCOPED_TRACE(std::string(setup.type) + " " +
+                         (setup.sa1Banks != nullptr ? setup.sa1Banks : "") +
+                         (header ? " header" : " no header"));
+            MappingChoice choice;
+            ASSERT_TRUE(findMappingChoice(setup.type, choice));
+            choice.options.includeCopierHeader = header;
+            if (setup.sa1Banks != nullptr) {
+                ASSERT_TRUE(parseSa1Banks(setup.sa1Banks, choice.options.sa1Banks));
+            }
+            const PatchMapping strides = choiceMapping(choice);
+            ASSERT_GT(strides.stride, 1u);
+            PatchMapping everyOffset = strides;
+            everyOffset.stride = 0;
+            ASSERT_EQ(split(strides, 0, Space), split(everyOffset, 0, Space));
+            for (int i = 0; i < RangeCount; i++) {
+                const uint64_t start = random() % Space;
+                const uint64_t length = 1 + random() % LongestRange;
+                ASSERT_EQ(split(strides, start, length), split(everyOffset, start, length))
+                    << std::hex << start << " " << length;
+            }
+        }
     }
 }
