@@ -1,4 +1,5 @@
-// The engine's direct core behind a ConversionCore. Touches nothing.
+// The engine's direct core, or the mapping a -t name chose, behind a ConversionCore.
+// Touches nothing.
 #include "cli/conversion_core.h"
 
 static bool convertEngineSnes(uint32_t address, const void* settings, Conversion& out) {
@@ -17,4 +18,20 @@ ConversionCore engineSnesCore(const EngineTypeSettings& settings) {
 
 ConversionCore enginePcCore(const EngineTypeSettings& settings) {
     return ConversionCore{convertEnginePc, &settings};
+}
+
+static bool convertChoiceSnes(uint32_t address, const void* settings, Conversion& out) {
+    return convertSnesWithChoice(address, *static_cast<const MappingChoice*>(settings), out);
+}
+
+static bool convertChoicePc(uint32_t address, const void* settings, Conversion& out) {
+    return convertPcWithChoice(address, *static_cast<const MappingChoice*>(settings), out);
+}
+
+ConversionCore choiceSnesCore(const MappingChoice& choice) {
+    return ConversionCore{convertChoiceSnes, &choice};
+}
+
+ConversionCore choicePcCore(const MappingChoice& choice) {
+    return ConversionCore{convertChoicePc, &choice};
 }

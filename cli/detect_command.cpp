@@ -1,15 +1,14 @@
 // The detect subcommand: the mapping type and copier header of each image file, decided
 // by the same detection core as the window's auto-detect; "-" reads the image from
 // standard input. Reads the files (never writes them), writes standard output and error.
-#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 #include "cli/json_text.h"
 #include "cli/output_buffer.h"
 #include "cli/platform_io.h"
 #include "cli/rom_type_names.h"
+#include "cli/standard_input_image.h"
 #include "cli/subcommands.h"
 #include "cli/usage.h"
 #include "rom/detection_messages.h"
@@ -18,12 +17,8 @@
 
 static const char NotRegularReason[] = "not a regular file";
 static const char NoHeaderReason[] = "no internal header found";
-static const char TooLargeReason[] = "standard input holds more than 128 MiB";
 
 static const char StdinFile[] = "-";
-constexpr int StdinDescriptor = 0;
-constexpr size_t StdinImageLimit = 128u * 1024 * 1024; // past a 64 Mbit image many times over
-constexpr size_t StdinFirstBlock = 1024 * 1024;
 
 enum DetectResult { Detected, CannotOpen, UnknownFormat };
 
@@ -61,41 +56,15 @@ static void detectFile(const char* path, FileOutcome& outcome) {
     fclose(stream);
 }
 
-// The image from standard input, held whole (the detection reads it at any place), up to
-// StdinImageLimit.
+// The image from standard input, held whole (the detection reads it at any place).
 static void detectStandardInput(FileOutcome& outcome) {
-    static char* image = nullptr;
-    static size_t capacity = 0;
-    size_t length = 0;
-    for (;;) {
-        if (length == capacity) {
-            // One byte past the limit tells a full image from a larger one.
-            size_t grown = capacity == 0 ? StdinFirstBlock : capacity * 2;
-            if (grown > StdinImageLimit + 1)
-                grown = StdinImageLimit + 1;
-            char* larger = static_cast<char*>(realloc(image, grown));
-            if (larger == nullptr) {
-                cannotOpen(outcome, strerror(ENOMEM));
-                return;
-            }
-            image = larger;
-            capacity = grown;
-        }
-        const long count = readInput(StdinDescriptor, image + length, capacity - length);
-        if (count < 0) {
-            cannotOpen(outcome, strerror(errno));
-            return;
-        }
-        if (count == 0)
-            break;
-        length += static_cast<size_t>(count);
-        if (length > StdinImageLimit) {
-            cannotOpen(outcome, TooLargeReason);
-            return;
-        }
+    const StandardInputImage& image = standardInputImage();
+    if (image.result != StandardInputRead) {
+        cannotOpen(outcome, standardInputFailureReason(image));
+        return;
     }
-    RomMemoryImage memory = {reinterpret_cast<const uint8_t*>(image), length};
-    RomByteSource source = {length, readRomMemoryImage, &memory};
+    RomMemoryImage memory = {image.bytes, image.length};
+    RomByteSource source = {image.length, readRomMemoryImage, &memory};
     detectSource(source, outcome);
 }
 

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "cli/address_filter.h"
+#include "cli/mapping_choice.h"
 #include "cli/usage.h"
 
 static const char AnnotateMode[] = "annotate";
@@ -20,10 +21,10 @@ int runFilterCommand(const Invocation& call, EditedSide from, const char* mode, 
     if (call.settings.json)
         return usageError(call, "--filter writes text, not --json");
 
-    static EngineTypeSettings typeSettings;
-    typeSettings = EngineTypeSettings{call.settings.romType, call.settings.includeCopierHeader};
+    static MappingChoice choice;
+    choice = mappingOf(call.settings);
     FilterSettings settings;
-    settings.core = from == SnesSide ? engineSnesCore(typeSettings) : enginePcCore(typeSettings);
+    settings.core = from == SnesSide ? choiceSnesCore(choice) : choicePcCore(choice);
     settings.from = from;
     settings.formatResults = call.settings.formatResults;
     settings.annotate = mode != nullptr;

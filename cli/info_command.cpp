@@ -41,7 +41,6 @@ static const NoticeName Notices[] = {
 };
 
 static const char NotRegularReason[] = "not a regular file";
-static const char StdinTooLargeReason[] = "standard input holds more than 128 MiB";
 
 static void outputFormat(OutputBuffer& out, const char* format, ...) {
     char text[LineTextSize];
@@ -78,15 +77,6 @@ static void declaredText(bool valid, uint64_t bytes, char* dest) {
     } else {
         sizeText(bytes, dest);
     }
-}
-
-static const char* suggestedTypeName(const HeaderReport& report) {
-    switch (report.suggestedChip) {
-    case SuggestSa1: return "sa1";
-    case SuggestSuperFx: return "superfx";
-    case SuggestMapping: break;
-    }
-    return romTypeName(report.suggestedType);
 }
 
 // "ROM + SA-1 + RAM + battery", "ROM + SPC7110 (sub-type 00) + RAM", "unknown".
@@ -236,7 +226,8 @@ static void writePlainReport(OutputBuffer& out, const char* path, const HeaderRe
         report.computedChecksum, report.checksumOk ? "OK" : "BAD", report.complement,
         (report.scores[report.placeIndex].points & PointComplement) ? "" : " does not agree");
     plainField(out, "vectors", "reset %04X, NMI %04X", report.resetVector, report.nmiVector);
-    plainField(out, "suggestedType", "%s", suggestedTypeName(report));
+    plainField(out, "suggestedType", "%s",
+               suggestedTypeName(report.suggestedType, report.suggestedChip));
     if (Notices[report.notice].text != nullptr) {
         plainField(out, "notice", "%s", Notices[report.notice].text);
     }
@@ -357,7 +348,8 @@ static void writeJsonReport(OutputBuffer& out, const char* path, InfoResult resu
     jsonNumber(out, "nmiVector", chosen, report.nmiVector);
     jsonNumber(out, "computedChecksum", read && report.checksumRead, report.computedChecksum);
     jsonBool(out, "checksumOk", chosen, report.checksumOk);
-    jsonText(out, "suggestedType", chosen ? suggestedTypeName(report) : nullptr);
+    jsonText(out, "suggestedType",
+             chosen ? suggestedTypeName(report.suggestedType, report.suggestedChip) : nullptr);
     jsonText(out, "notice", chosen ? Notices[report.notice].name : nullptr);
     jsonText(out, "error", reason);
     outputText(out, "}\n");
@@ -372,8 +364,7 @@ static InfoResult reportFile(const char* path, HeaderReport& report, const char*
     if (strcmp(path, StdinFile) == 0) {
         const StandardInputImage& image = standardInputImage();
         if (image.result != StandardInputRead) {
-            reason =
-                image.result == StandardInputTooLarge ? StdinTooLargeReason : strerror(image.error);
+            reason = standardInputFailureReason(image);
             return InfoInputFailed;
         }
         RomMemoryImage memory{image.bytes, image.length};

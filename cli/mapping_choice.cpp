@@ -26,6 +26,10 @@ bool convertPcWithChoice(uint32_t p, const MappingChoice& choice, Conversion& ou
     return convertPcAddress(p, choice.romType, choice.options.includeCopierHeader, out);
 }
 
+bool choiceMapsImage(const MappingChoice& choice) {
+    return choice.mapper || choice.romType <= ExHiRom;
+}
+
 const char* mappingChoiceName(const MappingChoice& choice) {
     return choice.mapper ? mapperTypeName(choice.options.type) : romTypeName(choice.romType);
 }

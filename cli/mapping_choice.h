@@ -21,6 +21,10 @@ MappingChoice mappingOf(const CommonSettings& settings);
 bool convertSnesWithChoice(uint32_t snesAddress, const MappingChoice& choice, Conversion& out);
 bool convertPcWithChoice(uint32_t pcAddress, const MappingChoice& choice, Conversion& out);
 
+// Whether its file offsets are those of an image file, which a copier header may lead: the
+// added mappers and the window's ROM types, not the savestate ones.
+bool choiceMapsImage(const MappingChoice& choice);
+
 // Its -t name, or null for a damaged type.
 const char* mappingChoiceName(const MappingChoice& choice);
 // Sets the type of choice from its -t name, keeping the other options; false for an

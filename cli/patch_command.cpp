@@ -7,6 +7,7 @@
 #include "cli/bps_patch.h"
 #include "cli/ips_patch.h"
 #include "cli/json_text.h"
+#include "cli/mapping_choice.h"
 #include "cli/output_buffer.h"
 #include "cli/patch_ranges.h"
 #include "cli/subcommands.h"
@@ -33,7 +34,8 @@ static const char PatchDetails[] =
     "\n"
     "Examples:\n"
     "  zorvane-cli patch --no-header translation.bps\n"
-    "  zorvane-cli patch -t hirom --json --source game.sfc fix.ips\n";
+    "  zorvane-cli patch -t hirom --json --source game.sfc fix.ips\n"
+    "  zorvane-cli patch -t sa1 --sa1-banks=04,05,06,07 --no-header hack.ips\n";
 
 // What one listing counts while its lines go out.
 struct PatchListing {
@@ -326,9 +328,9 @@ static int listPatch(OutputBuffer& out, const PatchMapping& mapping, const char*
 static int runPatch(const Invocation& call) {
     if (call.operandCount == 0)
         return usageError(call, "missing PATCH");
-    static EngineTypeSettings typeSettings;
-    typeSettings = EngineTypeSettings{call.settings.romType, call.settings.includeCopierHeader};
-    const PatchMapping mapping = engineMapping(typeSettings);
+    static MappingChoice choice;
+    choice = mappingOf(call.settings);
+    const PatchMapping mapping = choiceMapping(choice);
 
     SourceFile source = {call.ownValue[SourceOption], nullptr, {}, false, false, 0};
     if (source.path != nullptr) {
@@ -367,7 +369,7 @@ const Subcommand patchSubcommand = {
     "patch",
     "PATCH...",
     "The SNES addresses an IPS or BPS patch writes",
-    CommonType | CommonHeader | CommonJson,
+    CommonType | CommonHeader | CommonJson | CommonSa1,
     {{"source", 0, "FILE", "check a BPS patch against its source file"}},
     PatchDetails,
     runPatch,

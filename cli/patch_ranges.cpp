@@ -1,7 +1,8 @@
 // Range merging and the cutting of ranges into SNES-contiguous pieces. The cuts come from
-// the conversion core alone: every offset of a range is converted and compared with the one
-// before, so a mapping needs no table of its banks here. Touches only the records it is
-// given.
+// the conversion core alone, so a mapping needs no table of its banks here: each offset is
+// compared with the one before, or, where the mapping promises a stride, a stretch of
+// offsets is taken whole when its far end shows that it runs on. Touches only the records
+// it is given.
 #include "cli/patch_ranges.h"
 
 constexpr uint64_t LastPcOffset = 0xFFFFFFFFu; // file offsets the conversions take
@@ -72,7 +73,13 @@ PatchMapping engineMapping(const EngineTypeSettings& settings) {
     // Savestate offsets have no copier header in front of them.
     const bool imageType = settings.type <= ExHiRom;
     return PatchMapping{enginePcCore(settings),
-                        settings.includeCopierHeader && imageType ? CopierHeaderSize : 0};
+                        settings.includeCopierHeader && imageType ? CopierHeaderSize : 0,
+                        EngineMappingStride};
+}
+
+PatchMapping choiceMapping(const MappingChoice& choice) {
+    const bool header = choice.options.includeCopierHeader && choiceMapsImage(choice);
+    return PatchMapping{choicePcCore(choice), header ? CopierHeaderSize : 0, EngineMappingStride};
 }
 
 // One offset's conversion as a piece of one byte.
@@ -121,6 +128,23 @@ static void place(PieceSplitter& splitter, const SnesPiece& next) {
     splitter.hasPending = true;
 }
 
+// Whether the conversion c of offset pc carries the piece on, distance offsets past its end.
+// For a distance of one this is the byte-by-byte rule (the same or the next SNES address).
+// A longer stretch, shorter than the mapping's stride, holds at most one change of stretch
+// (one caption, validity, header side and distance to the SNES side throughout); when both
+// ends agree and lie exactly as far apart on the SNES side, that change changes nothing, so
+// every offset between runs on.
+static bool runsOn(const PatchMapping& mapping, const SnesPiece& piece, uint32_t pc,
+                   uint32_t distance, const Conversion& c) {
+    if (c.snesCaption != piece.snesCaption || c.snesHasValue != piece.snesHasValue ||
+        (pc < mapping.headerBytes) != piece.inCopierHeader)
+        return false;
+    if (!c.snesHasValue)
+        return true;
+    const uint32_t snesDistance = c.snesAddress - piece.snesEnd;
+    return distance == 1 ? snesDistance <= 1 : snesDistance == distance;
+}
+
 void splitRange(PieceSplitter& splitter, const ChangedRange& range) {
     if (range.length == 0 || range.start > LastPcOffset)
         return;
@@ -128,23 +152,31 @@ void splitRange(PieceSplitter& splitter, const ChangedRange& range) {
     const uint32_t last = static_cast<uint32_t>(end - 1 > LastPcOffset ? LastPcOffset : end - 1);
     const PatchMapping& mapping = splitter.mapping;
     place(splitter, pieceAt(mapping, static_cast<uint32_t>(range.start), range.kind));
-    // Every offset is converted and compared with the one before; this loop is where a
-    // whole-ROM patch spends its time, so it keeps to the core's record.
+    // A stride that runs on doubles, up to the mapping's; one that does not halves, down to a
+    // single offset, which is taken as the byte-by-byte walk takes it. A whole-ROM patch
+    // spends its time in this loop, so it keeps to the core's record.
     SnesPiece& piece = splitter.pending;
     const ConversionCore core = mapping.pcCore;
+    const uint32_t longest = mapping.stride > 1 ? mapping.stride : 1;
+    uint32_t stride = longest;
     for (uint32_t pc = piece.pcEnd; pc != last;) {
-        pc++;
+        const uint32_t distance = last - pc < stride ? last - pc : stride;
+        const uint32_t next = pc + distance;
         Conversion c;
-        const bool converted = core.convert(pc, core.settings, c);
-        if (converted && c.snesCaption == piece.snesCaption &&
-            c.snesHasValue == piece.snesHasValue &&
-            (pc < mapping.headerBytes) == piece.inCopierHeader &&
-            (!c.snesHasValue || c.snesAddress - piece.snesEnd <= 1)) {
-            piece.pcEnd = pc;
+        if (core.convert(next, core.settings, c) && runsOn(mapping, piece, next, distance, c)) {
+            piece.pcEnd = next;
             piece.snesEnd = c.snesAddress;
+            pc = next;
+            stride = stride < longest / 2 ? stride * 2 : longest;
             continue;
         }
-        place(splitter, pieceAt(mapping, pc, range.kind));
+        if (distance > 1) {
+            stride = distance / 2;
+            continue;
+        }
+        place(splitter, pieceAt(mapping, next, range.kind));
+        pc = next;
+        stride = stride < longest / 2 ? stride * 2 : longest;
     }
 }
 

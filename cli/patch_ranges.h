@@ -49,13 +49,27 @@ RangeSink mergerSink(RangeMerger& merger);
 // How file offsets become SNES addresses: a PC-to-SNES core (the engine's for one of its
 // types, or any other) and the copier header at the start of the file that file offsets
 // count (0 when none is counted, or when the type maps no image file).
+// stride is 0 when nothing more is known of the core: the cutting then converts every
+// offset. Otherwise the core promises that, past its first stretch, no stretch of offsets
+// with one outcome (one caption, validity and side of the header and, with a value, one
+// difference between offset and SNES address) is shorter than stride, but where neighbouring
+// offsets share a SNES address throughout a caption's stretch at least that long. The
+// cutting then converts a few offsets per stride and cuts where converting each would.
 struct PatchMapping {
     ConversionCore pcCore;
     uint32_t headerBytes;
+    uint32_t stride;
 };
+
+// The promise of the engine's types and the added mappers: their shortest stretch is a
+// LoROM bank (SA-1 and SuperFX windows included); video-RAM words fill the savestate's
+// 64 KiB of video RAM.
+constexpr uint32_t EngineMappingStride = 0x8000;
 
 // The engine's mapping for one of its types; settings must outlive it.
 PatchMapping engineMapping(const EngineTypeSettings& settings);
+// The mapping of any -t type, the added mappers too; choice must outlive it.
+PatchMapping choiceMapping(const MappingChoice& choice);
 
 // One output piece: file offsets pcStart-pcEnd (last byte included) whose conversions share
 // one caption and run on without a gap on the SNES side (each next address is the same or
@@ -77,9 +91,10 @@ struct PieceSink {
 };
 
 // Cuts ranges, given in file order, into pieces wherever the converted address stops running
-// on or its caption or validity changes. A range that starts right after the one before and
-// runs on from it joins its last piece (as ChangeMixed when their kinds differ), so the
-// pieces hand on adjacent writes as one. Ranges past the 32-bit offsets are cut there.
+// on or its caption or validity changes, exactly where converting every offset would. A range that
+// starts right after the one before and runs on from it joins its last piece (as ChangeMixed when
+// their kinds differ), so the pieces hand on adjacent writes as one. Ranges past the 32-bit offsets
+// are cut there.
 struct PieceSplitter {
     PatchMapping mapping;
     PieceSink sink;

@@ -57,3 +57,12 @@ const RomTypeName* findTypeName(const char* name) {
     }
     return nullptr;
 }
+
+const char* suggestedTypeName(RomType type, SuggestedChip chip) {
+    switch (chip) {
+    case SuggestSa1: return mapperTypeName(Sa1Mapper);
+    case SuggestSuperFx: return mapperTypeName(SuperFxMapper);
+    case SuggestMapping: break;
+    }
+    return romTypeName(type);
+}

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 #include "cli/platform_io.h"
 
@@ -11,6 +12,7 @@ namespace {
 
 constexpr int StandardInputDescriptor = 0;
 constexpr size_t FirstCapacity = 1024 * 1024;
+const char TooLargeReason[] = "standard input holds more than 128 MiB";
 
 StandardInputImage image;
 bool imageRead = false;
@@ -60,4 +62,8 @@ const StandardInputImage& standardInputImage() {
         image.length = image.result == StandardInputRead ? length : 0;
     }
     return image;
+}
+
+const char* standardInputFailureReason(const StandardInputImage& image) {
+    return image.result == StandardInputTooLarge ? TooLargeReason : strerror(image.error);
 }

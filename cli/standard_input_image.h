@@ -22,3 +22,5 @@ struct StandardInputImage {
 
 // Reads standard input to its end the first time; later calls return the same image.
 const StandardInputImage& standardInputImage();
+// Why an image that was not read failed: the bound, or the text of its errno value.
+const char* standardInputFailureReason(const StandardInputImage& image);

@@ -92,8 +92,8 @@ static int finishOutput() {
 static int printGeneralHelp() {
     printf("Usage: %s SUBCOMMAND [OPTIONS] [ARGUMENTS]\n", CliName);
     printf("       %s --help | --version\n", CliName);
-    printf("Converts SNES addresses and ROM file offsets, and detects the mapping of an\n"
-           "image.\n\nSubcommands:\n");
+    printf("Converts SNES addresses and ROM file offsets, detects an image's mapping and\n"
+           "reports its header, and lists what a patch changes.\n\nSubcommands:\n");
     for (int i = 0; subcommandAt(i) != nullptr; i++)
         printColumns(subcommandAt(i)->name, SubcommandColumn, subcommandAt(i)->summary);
     printf("\nOptions:\n");

@@ -40,7 +40,7 @@ _zorvane_cli() {
             options="--type= --header --no-header --raw --json $sa1 --as-typed --filter --verbose --help"
             ;;
         detect | info) options="--json --help" ;;
-        patch) options="--type= --header --no-header --json --source= --help" ;;
+        patch) options="--type= --header --no-header --json $sa1 --source= --help" ;;
         cheat) options="--type= --header --no-header --json $sa1 --encode --help" ;;
         map) options="--type= --header --no-header --json $sa1 --help" ;;
         help) options="--help" ;;

@@ -1,12 +1,13 @@
 // The address filter on a table of texts: tokens at line starts and ends, inside longer runs
 // (kept), without a value (kept), with CR LF and invalid UTF-8 around them, in both
 // directions, raw and annotating; each text also fed one byte at a time. And the round
-// trip: snes2pc then pc2snes gives the tokens back.
+// trip: snes2pc then pc2snes gives the tokens back. The added mappers filter the same way.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "cli/address_filter.h"
+#include "cli/mapper_option_text.h"
 
 struct FilterRun {
     std::string text;
@@ -109,4 +110,62 @@ TEST(AddressFilterTest, Snes2pcThenPc2snesGivesTheTokensBack) {
         EXPECT_EQ(back.replaced, pcText.replaced);
         EXPECT_EQ(back.kept, 0u);
     }
+}
+
+// The mapping of a -t name with the header counted and, for sa1, the 8 MiB bank setup.
+static MappingChoice choiceFor(const char* type) {
+    MappingChoice choice;
+    EXPECT_TRUE(findMappingChoice(type, choice)) << type;
+    EXPECT_TRUE(parseSa1Banks("04,05,06,07", choice.options.sa1Banks));
+    return choice;
+}
+
+TEST(AddressFilterTest, TheAddedMappersFilterThroughTheirOwnMapping) {
+    struct Case {
+        const char* type;
+        EditedSide from;
+        bool annotate;
+        const char* in;
+        const char* out;
+        uint64_t replaced;
+        uint64_t kept;
+    };
+    const Case cases[] = {
+        // SA-1: the LoROM and HiROM windows, a register (no value), BW-RAM.
+        {"sa1", SnesSide, false, "jml $C0:0000 ; $00:8000\r\n$00:2200 $40:0010",
+         "jml $40:0200 ; $00:0200\r\n$00:2200 $00:0010", 3, 1},
+        {"sa1", SnesSide, true, "lda $808000", "lda $808000 [PC $20:0200]", 1, 0},
+        {"sa1", PcSide, true, "$40:0200 0x000100", "$40:0200 [SNES SA-1 $C0:0000] 0x000100", 1, 1},
+        {"superfx", SnesSide, false, "$01:8000 $C0:1234 $00:3000 $60:0000",
+         "$00:8200 $00:1434 $00:3000 $60:0000", 2, 2},
+        {"superfx", PcSide, false, "$00:8200 $20:0200", "$01:8000 $20:0200", 1, 1},
+        {"norom", SnesSide, false, "$12:3456 $FF:FFFF", "$12:3656 $100:01FF", 2, 0},
+        {"norom", PcSide, false, "$12:3656 $00:0100", "$12:3456 $00:0100", 1, 1},
+    };
+    for (const Case& c : cases) {
+        const MappingChoice choice = choiceFor(c.type);
+        FilterSettings settings;
+        settings.core = c.from == SnesSide ? choiceSnesCore(choice) : choicePcCore(choice);
+        settings.from = c.from;
+        settings.formatResults = true;
+        settings.annotate = c.annotate;
+        const FilterRun run = runFilter(settings, c.in, 1);
+        EXPECT_EQ(run.text, c.out) << c.type << " " << c.in;
+        EXPECT_EQ(run.replaced, c.replaced) << c.type << " " << c.in;
+        EXPECT_EQ(run.kept, c.kept) << c.type << " " << c.in;
+    }
+
+    // Every window of the 8 MiB SA-1 setup comes back as it went in.
+    const MappingChoice sa1 = choiceFor("sa1");
+    FilterSettings settings;
+    settings.formatResults = true;
+    settings.annotate = false;
+    settings.core = choiceSnesCore(sa1);
+    settings.from = SnesSide;
+    const char text[] = "$00:8000 $1F:FFFF $20:8000 $BF:FFFF $C0:0000 $D5:1234 $FF:FFFF";
+    const FilterRun pcText = runFilter(settings, text);
+    EXPECT_EQ(pcText.replaced, 7u);
+    settings.core = choicePcCore(sa1);
+    settings.from = PcSide;
+    EXPECT_EQ(runFilter(settings, pcText.text).text, text);
 }

@@ -1,6 +1,7 @@
 // zorvane-cli's core without a process: JSON strings, the strict address forms, the
 // splitting of standard input into lines, the result lines and their streaming order, and
-// --as-typed against the window's own conversion path. Output is read from the buffer.
+// --as-typed against the window's own conversion path, and that every type info suggests is
+// a -t name. Output is read from the buffer.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -14,6 +15,8 @@
 #include "cli/json_text.h"
 #include "cli/line_input.h"
 #include "cli/output_buffer.h"
+#include "cli/rom_type_names.h"
+#include "rom/rom_detect.h"
 
 static std::string taken(OutputBuffer& out) {
     std::string text(out.data, out.used);
@@ -360,5 +363,49 @@ TEST_F(ConverterOutput, AsTypedGivesTheWindowPathsLinesForEverySetting) {
                 ASSERT_EQ(got, expected);
             }
         }
+    }
+}
+
+// info suggests the detection's type for any map mode, cartridge type and size, an extended
+// place's type, or a chip's mapper: each must be a name -t takes, for that same mapping.
+TEST(TypeNames, EverySuggestionOfInfoIsATypeName) {
+    constexpr uint32_t ByteValues = 256;
+    const uint64_t sizes[] = {0x100000, 0x600000}; // below and above the extended threshold
+    bool suggested[RomTypeCount] = {};
+    suggested[ExLoRom] = suggested[ExHiRom] = true;
+    for (uint64_t size : sizes) {
+        for (uint32_t mapMode = 0; mapMode < ByteValues; mapMode++) {
+            for (uint32_t cartType = 0; cartType < ByteValues; cartType++) {
+                RomType type = LoRom;
+                RomNotice notice = NoNotice;
+                decideRomType(static_cast<uint8_t>(mapMode), static_cast<uint8_t>(cartType), size,
+                              type, notice);
+                ASSERT_LT(type, RomTypeCount) << mapMode << " " << cartType;
+                ASSERT_LT(type, ZsnesRam) << "a savestate type for an image";
+                suggested[type] = true;
+            }
+        }
+    }
+    for (uint32_t type = 0; type < RomTypeCount; type++) {
+        if (!suggested[type])
+            continue;
+        const char* name = suggestedTypeName(static_cast<RomType>(type), SuggestMapping);
+        ASSERT_NE(name, nullptr) << type;
+        const RomTypeName* row = findTypeName(name);
+        ASSERT_NE(row, nullptr) << name;
+        EXPECT_FALSE(row->mapper) << name;
+        EXPECT_EQ(row->type, static_cast<RomType>(type)) << name;
+    }
+    const struct {
+        SuggestedChip chip;
+        MapperType mapper;
+    } chips[] = {{SuggestSa1, Sa1Mapper}, {SuggestSuperFx, SuperFxMapper}};
+    for (const auto& c : chips) {
+        const char* name = suggestedTypeName(HiRom, c.chip);
+        ASSERT_NE(name, nullptr) << c.chip;
+        const RomTypeName* row = findTypeName(name);
+        ASSERT_NE(row, nullptr) << name;
+        EXPECT_TRUE(row->mapper) << name;
+        EXPECT_EQ(row->mapperType, c.mapper) << name;
     }
 }

@@ -1,7 +1,8 @@
 // zorvane-cli patch and --filter as a program (native tree): the exact lines and summaries
 // of generated patches under LoROM and HiROM, with and without the header, JSON records,
 // --source, broken patches and their exit status; the filter on CR LF and binary input with
-// its counts, and the snes2pc-then-pc2snes round trip through two runs.
+// its counts, the snes2pc-then-pc2snes round trip through two runs, and the added mappers
+// with their options in both.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -215,4 +216,43 @@ TEST_F(PatchProgram, FilterKeepsEveryOtherByteAndCounts) {
     EXPECT_EQ(pc.out, "dw $00:0200, $00:9CBC\r\ndl $20:01FF ; $00:0C13 keeps\n");
     const ProgramRun back = run({"pc2snes", "--filter", "-t", "lorom-upper"}, pc.out);
     EXPECT_EQ(back.out, "dw $80:8000, $81:9ABC\r\ndl $BF:FFFF ; $80:8A13 keeps\n");
+}
+
+TEST_F(PatchProgram, EveryTypeAndItsOptionsReachPatchAndFilter) {
+    file("sa1.ips", IpsWriter().record(0x3FFFF0, 0x20).record(0x7FFFF8, 0x10).end());
+    ProgramRun r =
+        run({"patch", "-t", "sa1", "--sa1-banks=04,05,06,07", "--no-header", "--json", "sa1.ips"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out,
+              "{\"patch\":\"sa1.ips\",\"pcStart\":4194288,\"pcEnd\":4194319,\"length\":32,"
+              "\"snesStart\":12582896,\"snesEnd\":12582927,\"snesCaption\":\"SNES SA-1\","
+              "\"kind\":\"data\"}\n"
+              "{\"patch\":\"sa1.ips\",\"pcStart\":8388600,\"pcEnd\":8388607,\"length\":8,"
+              "\"snesStart\":16777208,\"snesEnd\":16777215,\"snesCaption\":\"SNES SA-1\","
+              "\"kind\":\"data\"}\n"
+              "{\"patch\":\"sa1.ips\",\"pcStart\":8388608,\"pcEnd\":8388615,\"length\":8,"
+              "\"snesStart\":null,\"snesEnd\":null,\"snesCaption\":\"SNES N/A\",\"kind\":"
+              "\"data\"}\n"
+              "{\"patch\":\"sa1.ips\",\"format\":\"ips\",\"records\":2,\"ranges\":3,\"bytes\":48,"
+              "\"sourceSize\":null,\"targetSize\":null,\"crcOk\":null}\n");
+    // The header counts for the added mappers as for the window's ROM types.
+    file("fx.ips", IpsWriter().record(0x81F8, 0x10).end());
+    EXPECT_EQ(run({"patch", "-t", "superfx", "fx.ips"}).out,
+              "PC $00:81F8-$00:81FF (8 bytes) -> SNES SuperFX $00:FFF8-$00:FFFF\n"
+              "PC $00:8200-$00:8207 (8 bytes) -> SNES SuperFX $01:8000-$01:8007\n"
+              "1 record, 2 ranges, 16 bytes changed\n");
+    EXPECT_EQ(run({"patch", "-t", "norom", "fx.ips"}).out,
+              "PC $00:81F8-$00:8207 (16 bytes) -> SNES NoROM $00:7FF8-$00:8007\n"
+              "1 record, 1 range, 16 bytes changed\n");
+    r = run({"patch", "--bmaps=1", "fx.ips"});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+
+    r = run({"snes2pc", "--filter", "-t", "sa1", "--sa1-banks", "04,05,06,07", "-v"},
+            "jml $C0:0000 ; $00:2200\r\n");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "jml $40:0200 ; $00:2200\r\n");
+    EXPECT_EQ(r.err, "zorvane-cli: 1 tokens replaced, 1 kept\n");
+    EXPECT_EQ(run({"pc2snes", "--filter=annotate", "-t", "superfx", "--no-header"}, "$12:3456").out,
+              "$12:3456 [SNES SuperFX $24:B456]");
 }

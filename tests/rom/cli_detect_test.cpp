@@ -260,6 +260,16 @@ TEST_F(CliDetect, SeveralFilesInOrderAndStandardInput) {
     }
 }
 
+// Standard input is read once, as info reads it: a second "-" is the same image again.
+TEST_F(CliDetect, StandardInputTwiceIsOneImage) {
+    const std::vector<uint8_t> loRom = makeImage(0x80000, passingHeader(0x7FD5, 0x20));
+    RunResult twice = detect({"-", "--json", "-"}, std::string(loRom.begin(), loRom.end()));
+    EXPECT_EQ(twice.status, 0);
+    const std::string line = "{\"file\":\"-\",\"header\":false,\"type\":\"lorom\",\"notice\":"
+                             "null,\"error\":null,\"reason\":null}\n";
+    EXPECT_EQ(twice.out, line + line);
+}
+
 TEST_F(CliDetect, FileNamesAreEscapedAndMayFollowDoubleDash) {
     std::string path = write("-we\"ird\\.smc", makeImage(0x80000, passingHeader(0x7FD5, 0x20)));
     RunResult json = detect({"--json", "--", path});
