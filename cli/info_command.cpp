@@ -12,6 +12,7 @@
 #include "cli/standard_input_image.h"
 #include "cli/subcommands.h"
 #include "cli/usage.h"
+#include "rom/detection_messages.h"
 #include "rom/header_report.h"
 #include "rom/rom_stream.h"
 
@@ -30,14 +31,12 @@ enum InfoResult {
     InfoInputFailed, // the file or standard input could not be read whole
 };
 
-struct NoticeName {
-    const char* name; // the JSON value, as detect gives it
-    const char* text;
-};
-static const NoticeName Notices[] = {
-    {nullptr, nullptr}, // NoNotice
-    {"SA-1", "SA-1: its bank switching can change what a bank shows; conversions may be off"},
-    {"S-DD1", "S-DD1: its bank switching can change what a bank shows; conversions may be off"},
+// The plain report's short notice, in RomNotice order; the JSON value is the chip's name, as
+// detect gives it.
+static const char* const NoticeLines[] = {
+    nullptr, // NoNotice
+    "SA-1: its bank switching can change what a bank shows; conversions may be off",
+    "S-DD1: its bank switching can change what a bank shows; conversions may be off",
 };
 
 static const char NotRegularReason[] = "not a regular file";
@@ -228,8 +227,8 @@ static void writePlainReport(OutputBuffer& out, const char* path, const HeaderRe
     plainField(out, "vectors", "reset %04X, NMI %04X", report.resetVector, report.nmiVector);
     plainField(out, "suggestedType", "%s",
                suggestedTypeName(report.suggestedType, report.suggestedChip));
-    if (Notices[report.notice].text != nullptr) {
-        plainField(out, "notice", "%s", Notices[report.notice].text);
+    if (NoticeLines[report.notice] != nullptr) {
+        plainField(out, "notice", "%s", NoticeLines[report.notice]);
     }
 }
 
@@ -350,7 +349,7 @@ static void writeJsonReport(OutputBuffer& out, const char* path, InfoResult resu
     jsonBool(out, "checksumOk", chosen, report.checksumOk);
     jsonText(out, "suggestedType",
              chosen ? suggestedTypeName(report.suggestedType, report.suggestedChip) : nullptr);
-    jsonText(out, "notice", chosen ? Notices[report.notice].name : nullptr);
+    jsonText(out, "notice", chosen ? romNoticeText(report.notice).chip : nullptr);
     jsonText(out, "error", reason);
     outputText(out, "}\n");
 }
