@@ -16,50 +16,36 @@ bool isStringType(DWORD type) {
     return type == REG_SZ || type == REG_EXPAND_SZ || type == REG_MULTI_SZ;
 }
 
-// The object names (subkeys, value names): pooled conversions. A null name stays null;
-// `failed` reports a name that was given but did not convert.
-WideChar* wideName(const char* name, bool& failed) {
-    WideChar* converted = Utf8ToWide(name);
-    failed = name && !converted;
-    return converted;
-}
-
-char* ansiName(const char* name, bool& failed) {
-    char* converted = Utf8ToAnsi(name);
-    failed = name && !converted;
-    return converted;
-}
-
-// A value's name in the form of the calls in use; the other form stays null.
-struct ValueName {
+// A subkey's or a value's name in the form of the calls in use, a pooled conversion; the
+// other form stays null, and so does a null name.
+struct PlatformName {
     WideChar* wide;
     char* ansi;
 };
 
 // False when a name was given but did not convert; the caller releases it either way.
-bool convertValueName(const char* name, ValueName& converted) {
-    bool failed;
-    converted = ValueName{nullptr, nullptr};
+bool convertName(const char* name, PlatformName& converted) {
+    converted = PlatformName{nullptr, nullptr};
     if (UseWideCalls) {
-        converted.wide = wideName(name, failed);
+        converted.wide = Utf8ToWide(name);
     } else {
-        converted.ansi = ansiName(name, failed);
+        converted.ansi = Utf8ToAnsi(name);
     }
-    return !failed;
+    return !name || converted.wide || converted.ansi;
 }
 
-void releaseValueName(ValueName& name) {
+void releaseName(PlatformName& name) {
     ReleaseWide(name.wide);
     ReleaseNarrow(name.ansi);
 }
 
-LSTATUS setValue(HKEY key, const ValueName& name, DWORD reserved, DWORD type, const BYTE* data,
+LSTATUS setValue(HKEY key, const PlatformName& name, DWORD reserved, DWORD type, const BYTE* data,
                  DWORD size) {
     return UseWideCalls ? RegSetValueExW(key, name.wide, reserved, type, data, size)
                         : RegSetValueExA(key, name.ansi, reserved, type, data, size);
 }
 
-LSTATUS queryValue(HKEY key, const ValueName& name, DWORD* reserved, DWORD* type, BYTE* data,
+LSTATUS queryValue(HKEY key, const PlatformName& name, DWORD* reserved, DWORD* type, BYTE* data,
                    DWORD* size) {
     return UseWideCalls ? RegQueryValueExW(key, name.wide, reserved, type, data, size)
                         : RegQueryValueExA(key, name.ansi, reserved, type, data, size);
@@ -67,7 +53,7 @@ LSTATUS queryValue(HKEY key, const ValueName& name, DWORD* reserved, DWORD* type
 
 // A NUL-ended UTF-8 text stored as REG_SZ in the platform's form, its terminator counted.
 template <typename Form>
-LSTATUS setConvertedText(HKEY key, const ValueName& name, const char* text) {
+LSTATUS setConvertedText(HKEY key, const PlatformName& name, const char* text) {
     uint32_t converted = 0;
     typename Form::Element* platform = Form::convert(text, &converted);
     LSTATUS status = ERROR_NOT_ENOUGH_MEMORY;
@@ -81,7 +67,7 @@ LSTATUS setConvertedText(HKEY key, const ValueName& name, const char* text) {
 
 // The caller's REG_SZ data up to its first NUL, whatever size it gave: copied with two
 // terminators, so that a text given without one still ends.
-LSTATUS setTextValue(HKEY key, const ValueName& name, const BYTE* data, DWORD size) {
+LSTATUS setTextValue(HKEY key, const PlatformName& name, const BYTE* data, DWORD size) {
     char* copy = static_cast<char*>(malloc(size_t(size) + 2));
     if (!copy) {
         return ERROR_NOT_ENOUGH_MEMORY;
@@ -120,8 +106,8 @@ char* storedTextToUtf8(BYTE* platform, uint32_t elements, DWORD valueType, uint3
 // A string value of `needed` platform bytes, read whole and handed over as UTF-8: *size is the
 // caller's capacity going in and the UTF-8 size (terminator included) coming out, and data is
 // never filled in part.
-LSTATUS queryTextValue(HKEY key, const ValueName& name, DWORD valueType, DWORD needed, DWORD* type,
-                       BYTE* data, DWORD* size) {
+LSTATUS queryTextValue(HKEY key, const PlatformName& name, DWORD valueType, DWORD needed,
+                       DWORD* type, BYTE* data, DWORD* size) {
     const size_t element = UseWideCalls ? sizeof(WideChar) : 1;
     const uint64_t capacity = data ? *size : 0;
     uint64_t bytes = (capacity + 2) * element;
@@ -168,27 +154,25 @@ LSTATUS RegCreateKeyExUtf8(HKEY root, const char* subkey, DWORD reserved, const 
                            DWORD options, REGSAM access, const SECURITY_ATTRIBUTES* security,
                            HKEY* key, DWORD* disposition) {
     SECURITY_ATTRIBUTES* attributes = const_cast<SECURITY_ATTRIBUTES*>(security);
-    bool failed;
+    PlatformName subkeyName;
+    const bool converted = convertName(subkey, subkeyName);
     LSTATUS status = ERROR_NOT_ENOUGH_MEMORY;
     if (UseWideCalls) {
-        WideChar* wideSubkey = wideName(subkey, failed);
         WideChar* wideClass = Utf8ToWideHeap(keyClass, nullptr);
-        if (!failed) {
-            status = RegCreateKeyExW(root, wideSubkey, reserved, wideClass, options, access,
+        if (converted) {
+            status = RegCreateKeyExW(root, subkeyName.wide, reserved, wideClass, options, access,
                                      attributes, key, disposition);
         }
-        ReleaseWide(wideSubkey);
         free(wideClass);
     } else {
-        char* ansiSubkey = ansiName(subkey, failed);
         char* ansiClass = Utf8ToAnsiHeap(keyClass, nullptr);
-        if (!failed) {
-            status = RegCreateKeyExA(root, ansiSubkey, reserved, ansiClass, options, access,
+        if (converted) {
+            status = RegCreateKeyExA(root, subkeyName.ansi, reserved, ansiClass, options, access,
                                      attributes, key, disposition);
         }
-        ReleaseNarrow(ansiSubkey);
         free(ansiClass);
     }
+    releaseName(subkeyName);
     return status;
 }
 
@@ -196,13 +180,13 @@ LSTATUS RegCreateKeyExUtf8(HKEY root, const char* subkey, DWORD reserved, const 
 // whatever size the caller gave. Other types pass as raw bytes.
 LSTATUS RegSetValueExUtf8(HKEY key, const char* name, DWORD reserved, DWORD type, const BYTE* data,
                           DWORD size) {
-    ValueName valueName;
+    PlatformName valueName;
     LSTATUS status = ERROR_NOT_ENOUGH_MEMORY; // no platform call without the value's name
-    if (convertValueName(name, valueName)) {
+    if (convertName(name, valueName)) {
         status = type == REG_SZ ? setTextValue(key, valueName, data, size)
                                 : setValue(key, valueName, reserved, type, data, size);
     }
-    releaseValueName(valueName);
+    releaseName(valueName);
     return status;
 }
 
@@ -210,9 +194,9 @@ LSTATUS RegSetValueExUtf8(HKEY key, const char* name, DWORD reserved, DWORD type
 // UTF-8 size (terminator included) coming out; data is never copied in part.
 LSTATUS RegQueryValueExUtf8(HKEY key, const char* name, DWORD* reserved, DWORD* type, BYTE* data,
                             DWORD* size) {
-    ValueName valueName;
-    if (!convertValueName(name, valueName)) {
-        releaseValueName(valueName);
+    PlatformName valueName;
+    if (!convertName(name, valueName)) {
+        releaseName(valueName);
         return ERROR_NOT_ENOUGH_MEMORY;
     }
     // First the value's type and platform size alone.
@@ -228,6 +212,6 @@ LSTATUS RegQueryValueExUtf8(HKEY key, const char* name, DWORD* reserved, DWORD* 
     } else {
         status = queryTextValue(key, valueName, valueType, needed, type, data, size);
     }
-    releaseValueName(valueName);
+    releaseName(valueName);
     return status;
 }
