@@ -1,7 +1,7 @@
-// UTF-8 wrappers of the file, current-directory, registry and open-file-dialog calls. They
+// UTF-8 wrappers of the current-directory, registry and open-file-dialog calls. They
 // translate sizes as well as texts: callers state and receive sizes and text positions in
 // UTF-8 bytes, whatever the platform counts in. Every working copy is released before a
-// wrapper returns. Touches the text pool, the C heap and streams, the registry, the kernel's
+// wrapper returns. Touches the text pool, the C heap, the registry, the kernel's
 // directory call and the common dialogs.
 #include "text/file_calls.h"
 
@@ -35,29 +35,6 @@ char* ansiName(const char* name, bool& failed) {
 }
 
 } // namespace
-
-FILE* OpenFileUtf8(const char* path, const char* mode) {
-    if (!path || !mode) {
-        return nullptr;
-    }
-    FILE* stream = nullptr;
-    if (UseWideCalls) {
-        WideChar* widePath = Utf8ToWide(path);
-        WideChar* wideMode = Utf8ToWideHeap(mode, nullptr);
-        if (widePath && wideMode) {
-            stream = _wfopen(widePath, wideMode);
-        }
-        ReleaseWide(widePath);
-        free(wideMode);
-    } else {
-        char* ansiPath = Utf8ToAnsi(path);
-        if (ansiPath) {
-            stream = fopen(ansiPath, mode); // mode strings are plain ASCII
-        }
-        ReleaseNarrow(ansiPath);
-    }
-    return stream;
-}
 
 uint32_t GetCurrentDirectoryUtf8(uint32_t size, char* buffer) {
     if (!buffer) {

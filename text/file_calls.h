@@ -1,5 +1,6 @@
-// UTF-8 wrappers of the file, current-directory, registry and open-file-dialog calls.
-// Callers state and receive sizes and text positions in bytes of UTF-8. Windows only.
+// UTF-8 wrappers of the current-directory, registry and open-file-dialog calls (and, through
+// file_open.h, of file opening). Callers state and receive sizes and text positions in bytes of
+// UTF-8. Windows only.
 #pragma once
 
 #include <windows.h>
@@ -7,10 +8,11 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "text/file_open.h" // the file opening and status calls
+
 constexpr LSTATUS ErrorMoreData = 234;      // ERROR_MORE_DATA
 constexpr LSTATUS ErrorNotEnoughMemory = 8; // ERROR_NOT_ENOUGH_MEMORY
 
-FILE* OpenFileUtf8(const char* path, const char* mode);
 uint32_t GetCurrentDirectoryUtf8(uint32_t size, char* buffer);
 LSTATUS RegCreateKeyExUtf8(HKEY root, const char* subkey, DWORD reserved, const char* keyClass,
                            DWORD options, REGSAM access, const SECURITY_ATTRIBUTES* security,
