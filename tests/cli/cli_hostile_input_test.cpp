@@ -510,6 +510,13 @@ TEST_F(CliHostileInput, NulBytesInALine) {
                      "8000'\n"
                      "zorvane-cli: line 2: not an address: '808000\0'\n",
                      94)},
+        // Too long to hold: read in pieces, and still no empty line.
+        {{"snes2pc", "-"},
+         std::string(1, '\0') + std::string(5000, 'A') + "\n",
+         1,
+         "",
+         std::string("zorvane-cli: line 1: not an address: '\0", 39) + std::string(4095, 'A') +
+             "...'\n"},
         {{"snes2pc", "--filter"},
          std::string("a\0$808000\0b\n", 12),
          0,
