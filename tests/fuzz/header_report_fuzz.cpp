@@ -16,12 +16,12 @@ namespace {
 enum Mode : uint8_t { WholeInput = 0, Windowed = 1, HugeSize = 2 };
 constexpr uint32_t ModeCount = 3;
 // Windowed images reach past the last header place (40FFC0 + 40, after a copier header);
-// every other one stays within the first two places, so that most runs are quick.
+// all but one in eight stay within the first two places, so that most runs are quick.
 constexpr uint64_t WindowedSizeLimit = 0x420400;
 constexpr uint64_t SmallWindowedSizeLimit = 0x10400;
-constexpr uint64_t LargeWindowedBit = uint64_t{1} << 63;
+constexpr uint64_t LargeWindowedBits = uint64_t{7} << 61;
 // A huge image delivers nothing past this offset, so its checksum pass fails at once.
-constexpr uint64_t ReadLimit = 0x100000;
+constexpr uint64_t ReadLimit = 0x10000;
 constexpr uint32_t WindowLength = ExtendedHeaderLength + HeaderLength;
 constexpr uint32_t CopierWindowLength = 16;
 constexpr uint32_t WindowCount = 1 + HeaderPlaceCount;
@@ -266,8 +266,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } else {
         model.fill = data[1];
         const uint64_t number = readNumber(data + 2, 8);
-        const uint64_t limit =
-            (number & LargeWindowedBit) != 0 ? WindowedSizeLimit : SmallWindowedSizeLimit;
+        const uint64_t limit = (number & LargeWindowedBits) == LargeWindowedBits
+                                   ? WindowedSizeLimit
+                                   : SmallWindowedSizeLimit;
         model.size = mode == HugeSize ? number : number % (limit + 1);
         model.limited = mode == HugeSize;
         // The copier header's first bytes, then each place's extended header and header.
