@@ -72,7 +72,8 @@ void checkRoundTrip(CheatKind kind, uint32_t address, uint32_t value) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     char text[TextLimit + 1];
     const size_t length = size < TextLimit ? size : TextLimit;
-    memcpy(text, data, length);
+    if (length > 0)
+        memcpy(text, data, length); // data is null for the empty input
     text[length] = '\0';
 
     CheatCode code = {GameGenieCheat, Untouched, Untouched};
