@@ -12,7 +12,9 @@
 #include "cli/text_writers.h"
 #include "cli/usage.h"
 
-constexpr size_t RecordTailSize = 512; // a result line, past the JSON echo of its input
+constexpr size_t RecordTailSize = 512;  // a result line, past the JSON echo of its input
+constexpr size_t RejectPrefixSize = 64; // "zorvane-cli: line N: not an address: '"
+constexpr size_t RejectSuffixSize = 8;  // "...'" and the line end
 
 // The number the window's field reads from this text.
 static uint32_t fieldValue(const char* bytes, size_t count) {
@@ -256,11 +258,20 @@ static void reject(AddressConverter& converter, const char* bytes, size_t count,
     const bool cut = partial || count > HeldAddressSize;
     const int shown = static_cast<int>(count < HeldAddressSize ? count : HeldAddressSize);
     const char* more = cut ? "..." : "";
-    if (lineNumber == 0)
-        fprintf(stderr, "%s: not an address: '%.*s%s'\n", CliName, shown, bytes, more);
-    else
-        fprintf(stderr, "%s: line %llu: not an address: '%.*s%s'\n", CliName,
-                static_cast<unsigned long long>(lineNumber), shown, bytes, more);
+    // One line assembled and written as bytes: a NUL inside the rejected text would end a
+    // %s and misquote it.
+    static char message[RejectPrefixSize + HeldAddressSize + RejectSuffixSize];
+    int length = lineNumber == 0
+                     ? snprintf(message, RejectPrefixSize, "%s: not an address: '", CliName)
+                     : snprintf(message, RejectPrefixSize, "%s: line %llu: not an address: '",
+                                CliName, static_cast<unsigned long long>(lineNumber));
+    if (length < 0 || length >= static_cast<int>(RejectPrefixSize))
+        length = 0;
+    memcpy(message + length, bytes, static_cast<size_t>(shown));
+    length += shown;
+    length += snprintf(message + length, RejectSuffixSize, "%s'\n", more);
+    fwrite(message, 1, static_cast<size_t>(length), stderr);
+    fflush(stderr); // the Windows runtime may hold an fwrite to an unbuffered stream
 }
 
 void convertAddress(AddressConverter& converter, const char* bytes, size_t count,

@@ -127,7 +127,9 @@ void scanStrictBytes(StrictScan& scan, const char* bytes, size_t count) {
 }
 
 AddressReading finishStrictScan(const StrictScan& scan, bool line, uint32_t& value) {
-    if (line && (scan.first == '\0' || isComment(scan.first)))
+    // Only blanks keep the scan leading: a NUL is a character like any other, as it is to
+    // the whole-text reading.
+    if (line && (scan.state == ScanLeading || isComment(scan.first)))
         return ReadSkipped;
     if (scan.state == ScanBad || scan.state == ScanLeading)
         return ReadRejected;

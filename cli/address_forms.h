@@ -18,7 +18,7 @@ constexpr size_t StrictTokenLimit = 8; // "$BB:OOOO" and "0xHHHHHH" are the long
 struct StrictScan {
     uint8_t state;
     uint8_t length;
-    char first; // the first non-blank character, 0 before it
+    char first; // the first non-blank character, once the scan has met one
     char token[StrictTokenLimit];
 };
 void startStrictScan(StrictScan& scan);

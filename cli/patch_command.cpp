@@ -10,6 +10,7 @@
 #include "cli/mapping_choice.h"
 #include "cli/output_buffer.h"
 #include "cli/patch_ranges.h"
+#include "cli/platform_io.h"
 #include "cli/subcommands.h"
 #include "cli/usage.h"
 #include "rom/rom_stream.h"
@@ -272,8 +273,9 @@ static int checkBpsSource(const char* path, const BpsPatch& bps, SourceFile* sou
 
 static int listPatch(OutputBuffer& out, const PatchMapping& mapping, const char* path, bool json,
                      SourceFile* source) {
-    FILE* stream = fopen(path, "rb");
-    if (stream == nullptr)
+    FILE* stream = nullptr;
+    int error = 0;
+    if (openRegularFile(path, &stream, &error) != Opened)
         return reportFileError(path, "cannot open the patch");
     RomByteSource bytes;
     if (!romStreamSource(stream, bytes)) {
@@ -334,8 +336,9 @@ static int runPatch(const Invocation& call) {
 
     SourceFile source = {call.ownValue[SourceOption], nullptr, {}, false, false, 0};
     if (source.path != nullptr) {
-        source.stream = fopen(source.path, "rb");
-        if (source.stream == nullptr || !romStreamSource(source.stream, source.bytes)) {
+        int error = 0;
+        if (openRegularFile(source.path, &source.stream, &error) != Opened ||
+            !romStreamSource(source.stream, source.bytes)) {
             if (source.stream != nullptr)
                 fclose(source.stream);
             return reportFileError(source.path, "cannot open the source");

@@ -1,5 +1,6 @@
-// Standard-stream set-up, raw reads and the opening of image files, for POSIX systems and
-// Windows. Touches only the process's standard streams and the files it opens.
+// Standard-stream set-up, the Windows arguments, raw reads and the opening of files, for
+// POSIX systems and Windows. Touches only the process's standard streams, the text bridge's
+// flags (Windows) and the files it opens.
 #include "cli/platform_io.h"
 
 #include <cerrno>
@@ -10,12 +11,32 @@
 #include <sys/types.h>
 
 #ifdef _WIN32
+#include <windows.h>
 #include <fcntl.h>
 #include <io.h>
+#include <cstdlib>
+
+#include "text/file_open.h"
+#include "text/text_convert.h"
 
 void prepareStandardStreams() {
     _setmode(_fileno(stdin), _O_BINARY);
     _setmode(_fileno(stdout), _O_BINARY);
+}
+
+// A 64-bit program runs on NT only, where every W call exists.
+char** takeWideArguments(int argc, wchar_t** arguments) {
+    UseWideCalls = 1;
+    HasUtf8CodePage = IsValidCodePage(CP_UTF8) ? 1 : 0;
+    char** converted = static_cast<char**>(calloc(static_cast<size_t>(argc) + 1, sizeof(char*)));
+    if (converted == nullptr)
+        return nullptr;
+    for (int i = 0; i < argc; i++) {
+        converted[i] = WideToUtf8Heap(arguments[i], nullptr);
+        if (converted[i] == nullptr)
+            return nullptr;
+    }
+    return converted;
 }
 
 long readInput(int fd, char* buffer, size_t size) {
@@ -26,13 +47,13 @@ long readInput(int fd, char* buffer, size_t size) {
 // Windows has no FIFOs to wait on; its devices (CON, NUL, COM1) report no regular status.
 OpenResult openRegularFile(const char* path, FILE** stream, int* error) {
     struct _stat64 status;
-    if (_stat64(path, &status) != 0) {
+    if (StatFileUtf8(path, &status) != 0) {
         *error = errno;
         return OpenFailed;
     }
     if ((status.st_mode & _S_IFMT) != _S_IFREG)
         return NotRegularFile;
-    *stream = fopen(path, "rb");
+    *stream = OpenFileUtf8(path, "rb");
     if (*stream == nullptr) {
         *error = errno;
         return OpenFailed;

@@ -1,12 +1,19 @@
 // The few platform calls zorvane-cli needs: binary standard streams on Windows (line ends
-// are handled by the program), reading whatever input is available, and opening an image
-// file without waiting on a pipe or a device.
+// are handled by the program), the arguments as UTF-8 on Windows, reading whatever input is
+// available, and opening a file without waiting on a pipe or a device.
 #pragma once
 
 #include <cstddef>
 #include <cstdio>
 
 void prepareStandardStreams();
+
+#ifdef _WIN32
+// The UTF-16 arguments wmain receives, as UTF-8 (argc entries and a null, on the heap, kept
+// for the whole run), with the text bridge set up for the UTF-8 file calls. Null when they
+// could not be converted.
+char** takeWideArguments(int argc, wchar_t** arguments);
+#endif
 // Bytes read (at most size), 0 at end of input, negative on a read error.
 long readInput(int fd, char* buffer, size_t size);
 
@@ -16,6 +23,6 @@ enum OpenResult {
     NotRegularFile,
 };
 
-// Opens a regular file for reading. A FIFO, socket, device or directory is refused at once,
-// before anything could wait on it.
+// Opens a regular file (a UTF-8 path) for reading. A FIFO, socket, device or directory is
+// refused at once, before anything could wait on it.
 OpenResult openRegularFile(const char* path, FILE** stream, int* error);

@@ -1,36 +1,13 @@
-// UTF-8 wrappers of the file and current-directory calls. The directory is given back with
-// its size in UTF-8 bytes, whatever the platform counts in. Every working copy is released
-// before a wrapper returns. Touches the text pool, the C heap and streams, and the kernel's
-// directory call.
+// UTF-8 wrapper of the current-directory call (file opening is in file_open.cpp). The
+// directory is given back with its size in UTF-8 bytes, whatever the platform counts in.
+// Every working copy is released before the wrapper returns. Touches the text pool and the
+// kernel's directory call.
 #include "text/file_calls.h"
 
 #include "text/text_convert.h"
 
 #include <cstdlib>
 #include <cstring>
-
-FILE* OpenFileUtf8(const char* path, const char* mode) {
-    if (!path || !mode) {
-        return nullptr;
-    }
-    FILE* stream = nullptr;
-    if (UseWideCalls) {
-        WideChar* widePath = Utf8ToWide(path);
-        WideChar* wideMode = Utf8ToWideHeap(mode, nullptr);
-        if (widePath && wideMode) {
-            stream = _wfopen(widePath, wideMode);
-        }
-        ReleaseWide(widePath);
-        free(wideMode);
-    } else {
-        char* ansiPath = Utf8ToAnsi(path);
-        if (ansiPath) {
-            stream = fopen(ansiPath, mode); // mode strings are plain ASCII
-        }
-        ReleaseNarrow(ansiPath);
-    }
-    return stream;
-}
 
 uint32_t GetCurrentDirectoryUtf8(uint32_t size, char* buffer) {
     if (!buffer) {

@@ -2,11 +2,14 @@
 // PC offsets, for every mapping type with and without the copier header. Each outcome must
 // be one its type documents for that direction (region, captions, which side has a value,
 // the range of each address), a SNES outcome's own address must give that outcome again,
-// and every ROM, work-RAM and video-RAM outcome must come back through the other
-// direction. Each (type, header, direction) is one task; the tasks run on all cores.
+// every ROM, work-RAM and video-RAM outcome must come back through the other direction,
+// and a ROM outcome keeps the offset inside its 32 KiB bank. Each (type, header,
+// direction) is one task; the tasks run on all cores.
 //
 // A further mapping (an entry point of its own) is one row of SweepTypes: its two
-// converters and the outcome sets of each direction.
+// converters and the outcome sets of each direction. The CLI's mappers (SA-1 under a few
+// bank-register settings, SuperFX, NoROM) are rows through convertSnesAddressMapped and
+// convertPcAddressMapped.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -17,6 +20,7 @@
 #include <vector>
 
 #include "engine/engine.h"
+#include "engine/mapper_options.h"
 
 namespace {
 
@@ -39,7 +43,7 @@ enum Return {
 
 struct Outcome {
     AddressRegion region;
-    const char* snesCaption; // nullptr: "SNES " and a register name
+    const char* snesCaption; // "PREFIX *": the prefix and a register name
     const char* pcCaption;
     uint32_t snesEnd; // the SNES address lies below this (NoLimit: anywhere)
     uint32_t pcEnd;
@@ -58,7 +62,7 @@ template <size_t N> constexpr OutcomeSet setOf(const Outcome (&rows)[N]) {
 // SNES to PC: the ROM outcome of the type, or one of the special regions.
 constexpr Outcome WorkRam = {RegionWorkRam, "SNES RAM",           "ZSNES ZST",
                              0x800000,      ZstRamBase + 0x20000, ThroughSavestateRam};
-constexpr Outcome Register = {RegionRegister, nullptr, "PC N/A", 0x6000, 1, NoReturn};
+constexpr Outcome Register = {RegionRegister, "SNES *", "PC N/A", 0x6000, 1, NoReturn};
 constexpr Outcome Reserved = {RegionReserved, "SNES Reserved", "PC N/A", 0x8000, 1, NoReturn};
 constexpr Outcome LoRomSram = {RegionSram, "SNES SRAM", "PC SRAM Offset",
                                NoLimit,    0x70000,     NoReturn};
@@ -116,6 +120,91 @@ const Outcome RamFromPc[] = {
 const Outcome VramFromPc[] = {
     {RegionVram, "SNES VRAM", "ZSNES ZST", 0x8000, ZstVramBase + 0x10000, WordStart}, ZstInvalid};
 
+// The CLI's mappers, from SNES. Beside the ROM, the system banks hold the coprocessor's
+// registers and RAM windows, and whole banks with nothing in them are reserved.
+constexpr uint32_t Sa1RomOffsetEnd = 0x800000 + CopierHeaderSize;
+constexpr uint32_t SuperFxRomOffsetEnd = 0x200000 + CopierHeaderSize;
+constexpr uint32_t NoRomOffsetEnd = 0x1000000 + CopierHeaderSize;
+constexpr Outcome ReservedBank = {RegionReserved, "SNES Reserved", "PC N/A", NoLimit, 1, NoReturn};
+const Outcome Sa1FromSnes[] = {
+    {RegionRom, "SNES SA-1", "PC File Address", NoLimit, Sa1RomOffsetEnd, SameType},
+    WorkRam,
+    Register,
+    {RegionRegister, "SA-1 *", "PC N/A", 0x8000, 1, NoReturn},
+    Reserved,
+    ReservedBank,
+    {RegionSram, "SNES I-RAM", "I-RAM Offset", NoLimit, 0x800, NoReturn},
+    {RegionSram, "SNES BW-RAM", "PC SRAM Offset", NoLimit, 0x40000, NoReturn},
+};
+const Outcome SuperFxFromSnes[] = {
+    {RegionRom, "SNES SuperFX", "PC File Address", NoLimit, SuperFxRomOffsetEnd, SameType},
+    WorkRam,
+    Register,
+    {RegionRegister, "GSU *", "PC N/A", 0x8000, 1, NoReturn},
+    {RegionRegister, "GSU Cache", "PC N/A", 0x8000, 1, NoReturn},
+    Reserved,
+    ReservedBank,
+    {RegionSram, "SNES SRAM", "PC SRAM Offset", NoLimit, 0x20000, NoReturn}, // game-pak RAM
+};
+const Outcome NoRomFromSnes[] = {
+    {RegionRom, "SNES NoROM", "PC File Address", NoLimit, NoRomOffsetEnd, SameType}};
+const Outcome Sa1FromPc[] = {
+    {RegionRom, "SNES SA-1", "PC File Address", NoLimit, Sa1RomOffsetEnd, SameType}, PcInvalid};
+const Outcome SuperFxFromPc[] = {
+    {RegionRom, "SNES SuperFX", "PC File Address", NoLimit, SuperFxRomOffsetEnd, SameType},
+    PcInvalid};
+const Outcome NoRomFromPc[] = {
+    {RegionRom, "SNES NoROM", "PC File Address", NoLimit, NoLimit, SameType},
+    PcInvalid}; // only the copier header's offsets
+
+// The mapper settings swept. A round trip reaches a window only where no earlier window
+// shows its block (the PC side names the first one), so SA-1 runs at power-on (each LoROM
+// window its own block), with the HiROM windows on the upper blocks (and BW-RAM block 31),
+// and with every LoROM window following its register onto one block.
+struct MapperPreset {
+    MapperType type;
+    uint32_t sa1Banks[Sa1BankRegisterCount];
+    uint32_t bmaps;
+};
+const MapperPreset MapperPresets[] = {
+    {Sa1Mapper, {0x00, 0x01, 0x02, 0x03}, 0},
+    {Sa1Mapper, {0x04, 0x05, 0x06, 0x07}, BwRamBlockCount - 1},
+    {Sa1Mapper, {0x82, 0x82, 0x82, 0x82}, 7},
+    {SuperFxMapper, {0, 1, 2, 3}, 0},
+    {NoRomMapper, {0, 1, 2, 3}, 0},
+};
+
+constexpr size_t MapperPresetCount = sizeof MapperPresets / sizeof MapperPresets[0];
+
+MapperOptions presetOptions(const MapperPreset& preset, bool header) {
+    MapperOptions options;
+    options.type = preset.type;
+    options.includeCopierHeader = header;
+    for (uint32_t i = 0; i < Sa1BankRegisterCount; i++)
+        options.sa1Banks[i] = preset.sa1Banks[i];
+    options.bmaps = preset.bmaps;
+    return options;
+}
+
+// Built once, not per address: [preset][header].
+struct PresetOptionTable {
+    MapperOptions options[MapperPresetCount][2];
+    PresetOptionTable() {
+        for (size_t p = 0; p < MapperPresetCount; p++) {
+            options[p][0] = presetOptions(MapperPresets[p], false);
+            options[p][1] = presetOptions(MapperPresets[p], true);
+        }
+    }
+};
+const PresetOptionTable PresetOptions;
+
+template <size_t P> bool mappedSnesToPc(uint32_t address, bool header, Conversion& out) {
+    return convertSnesAddressMapped(address, PresetOptions.options[P][header], out);
+}
+template <size_t P> bool mappedPcToSnes(uint32_t address, bool header, Conversion& out) {
+    return convertPcAddressMapped(address, PresetOptions.options[P][header], out);
+}
+
 template <RomType T> bool snesToPc(uint32_t address, bool header, Conversion& out) {
     return convertSnesAddress(address, T, header, out);
 }
@@ -141,10 +230,16 @@ const SweepType SweepTypes[] = {
     {"ZSNES RAM", snesToPc<ZsnesRam>, pcToSnes<ZsnesRam>, setOf(RamFromSnes), setOf(RamFromPc)},
     {"ZSNES VRAM", snesToPc<ZsnesVram>, pcToSnes<ZsnesVram>, setOf(VramFromSnes),
      setOf(VramFromPc)},
+    {"SA-1 power-on", mappedSnesToPc<0>, mappedPcToSnes<0>, setOf(Sa1FromSnes), setOf(Sa1FromPc)},
+    {"SA-1 upper HiROM", mappedSnesToPc<1>, mappedPcToSnes<1>, setOf(Sa1FromSnes),
+     setOf(Sa1FromPc)},
+    {"SA-1 one block", mappedSnesToPc<2>, mappedPcToSnes<2>, setOf(Sa1FromSnes), setOf(Sa1FromPc)},
+    {"SuperFX", mappedSnesToPc<3>, mappedPcToSnes<3>, setOf(SuperFxFromSnes), setOf(SuperFxFromPc)},
+    {"NoROM", mappedSnesToPc<4>, mappedPcToSnes<4>, setOf(NoRomFromSnes), setOf(NoRomFromPc)},
 };
 constexpr size_t SweepTypeCount = sizeof SweepTypes / sizeof SweepTypes[0];
 
-constexpr size_t MaxRows = 8;
+constexpr size_t MaxRows = 10;
 
 struct Task {
     const SweepType* type;
@@ -161,11 +256,17 @@ bool captionHasValue(const char* caption) {
            (strstr(caption, "N/A") == nullptr && strstr(caption, "Invalid") == nullptr);
 }
 
-bool isRegisterCaption(const char* caption) {
-    if (strncmp(caption, "SNES ", 5) != 0 || caption[5] == '\0' ||
-        strcmp(caption, "SNES Reserved") == 0)
+// "PREFIX *" stands for the prefix and a register name of capitals and digits.
+bool isPattern(const char* expected) {
+    const size_t length = strlen(expected);
+    return length > 0 && expected[length - 1] == '*';
+}
+
+bool isRegisterCaption(const char* pattern, const char* caption) {
+    const size_t prefix = strlen(pattern) - 1;
+    if (strncmp(caption, pattern, prefix) != 0 || caption[prefix] == '\0')
         return false;
-    for (const char* c = caption + 5; *c != '\0'; c++) {
+    for (const char* c = caption + prefix; *c != '\0'; c++) {
         if (!(*c >= 'A' && *c <= 'Z') && !(*c >= '0' && *c <= '9'))
             return false;
     }
@@ -215,26 +316,35 @@ class Sweeper {
         }
     }
 
-    // The row of the set this outcome is, or -1; checks captions, values and ranges.
+    // The first row of the set this outcome fits (region, captions and ranges), or -1;
+    // checks its value flags.
     int matchRow(uint32_t address, const Conversion& c) {
+        // How near the nearest row came: 0 none has the region, 1 none has the captions
+        // too, 2 none has the ranges too.
+        static const char* const misses[] = {"a region outside the documented set",
+                                             "captions outside the documented set",
+                                             "an address outside its region's range"};
+        size_t nearest = 0;
         for (size_t i = 0; i < rows_.count; i++) {
             const Outcome& row = rows_.rows[i];
             if (row.region != c.region)
                 continue;
             if (!captionMatches(row.snesCaption, c.snesCaption, knownSnes_[i]) ||
                 !captionMatches(row.pcCaption, c.pcCaption, knownPc_[i])) {
-                fail(address, "captions outside the documented set");
-                return -1;
+                nearest = nearest > 1 ? nearest : 1;
+                continue;
+            }
+            if ((row.snesEnd != NoLimit && c.snesAddress >= row.snesEnd) ||
+                (row.pcEnd != NoLimit && c.pcAddress >= row.pcEnd)) {
+                nearest = 2;
+                continue;
             }
             if (c.snesHasValue != snesHasValue_[i] || c.pcHasValue != pcHasValue_[i])
                 fail(address, "a side's value flag disagrees with its caption");
-            if ((row.snesEnd != NoLimit && c.snesAddress >= row.snesEnd) ||
-                (row.pcEnd != NoLimit && c.pcAddress >= row.pcEnd))
-                fail(address, "an address outside its region's range");
             seen_[i]++;
             return static_cast<int>(i);
         }
-        fail(address, "a region outside the documented set");
+        fail(address, misses[nearest]);
         return -1;
     }
 
@@ -244,11 +354,23 @@ class Sweeper {
             return false;
         if (actual == known)
             return true;
+        const bool pattern = isPattern(expected);
         const bool match =
-            expected == nullptr ? isRegisterCaption(actual) : strcmp(expected, actual) == 0;
-        if (match && expected != nullptr)
+            pattern ? isRegisterCaption(expected, actual) : strcmp(expected, actual) == 0;
+        if (match && !pattern)
             known = actual;
         return match;
+    }
+
+    // Every ROM mapping keeps an address's offset inside its 32 KiB bank: the file offset
+    // past the header ends in the same 15 bits. This reaches mirrors a round trip cannot
+    // (the PC side names only the first of them).
+    void checkBankOffset(uint32_t address, const Conversion& c) {
+        constexpr uint32_t BankOffsetMask = 0x7FFF;
+        const uint32_t header = task_.header ? CopierHeaderSize : 0;
+        if (c.region == RegionRom &&
+            ((c.pcAddress - header) & BankOffsetMask) != (c.snesAddress & BankOffsetMask))
+            fail(address, "a ROM outcome moves the offset inside its 32 KiB bank");
     }
 
     void sweepSnes(uint32_t s) {
@@ -271,6 +393,7 @@ class Sweeper {
             (!type.toPc(c.snesAddress, task_.header, again) || !sameOutcome(again, c)))
             fail(s, "the outcome's own SNES address gives another outcome");
 
+        checkBankOffset(s, c);
         Conversion back;
         switch (rows_.rows[row].back) {
         case NoReturn:
@@ -299,6 +422,7 @@ class Sweeper {
             return;
         if (c.pcAddress != p)
             fail(p, "the outcome's PC offset is not the offset given");
+        checkBankOffset(p, c);
         Conversion back;
         const Return how = rows_.rows[row].back;
         if (how == NoReturn)
@@ -345,14 +469,25 @@ TEST(ExhaustiveSweep, EveryValueOfEveryTypeBothWays) {
     for (std::thread& thread : pool)
         thread.join();
 
-    for (const Task& task : tasks) {
+    for (const Task& task : tasks)
         EXPECT_EQ(task.failures, 0u) << task.firstFailure;
-        // Every documented outcome occurs: no row of a set is dead.
+    // Every documented outcome occurs, with the header or without it: no row of a set is
+    // dead. (NoROM's invalid offsets are the copier header's.)
+    for (const Task& task : tasks) {
+        if (!task.header)
+            continue;
+        const Task* other = nullptr;
+        for (const Task& candidate : tasks) {
+            if (candidate.type == task.type && candidate.fromSnes == task.fromSnes &&
+                !candidate.header)
+                other = &candidate;
+        }
+        ASSERT_NE(other, nullptr);
         const OutcomeSet& set = task.fromSnes ? task.type->fromSnes : task.type->fromPc;
         for (size_t i = 0; i < set.count; i++) {
-            EXPECT_GT(task.seen[i], 0u)
-                << task.type->name << " header " << task.header
-                << (task.fromSnes ? " from SNES" : " from PC") << ": no outcome of row " << i;
+            EXPECT_GT(task.seen[i] + other->seen[i], 0u)
+                << task.type->name << (task.fromSnes ? " from SNES" : " from PC")
+                << ": no outcome of row " << i;
         }
     }
 }

@@ -7,6 +7,7 @@
 #include "text_test_support.h"
 
 #include <gtest/gtest.h>
+#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -329,7 +330,7 @@ TEST_F(FilesAndDirectories, CurrentDirectoryNeeding300Bytes) {
     EXPECT_EQ(GetCurrentDirectoryUtf8(8192, nullptr), 0u);
 }
 
-TEST_F(FilesAndDirectories, OpenFileByNonAsciiNameAndWhileHeldOpen) {
+TEST_F(FilesAndDirectories, OpenAndStatFileByNonAsciiNameAndWhileHeldOpen) {
     std::wstring path = base + L"\\r\u00F6m \u20AC.smc";
     MakeFile(path, "SNES");
     std::string utf8 = ToUtf8(path);
@@ -350,6 +351,13 @@ TEST_F(FilesAndDirectories, OpenFileByNonAsciiNameAndWhileHeldOpen) {
         EXPECT_EQ(OpenFileUtf8(missing.c_str(), "rb"), nullptr);
         EXPECT_EQ(OpenFileUtf8(nullptr, "rb"), nullptr);
         EXPECT_EQ(OpenFileUtf8(utf8.c_str(), nullptr), nullptr);
+        struct _stat64 status = {};
+        EXPECT_EQ(StatFileUtf8(utf8.c_str(), &status), 0) << ModeName(mode);
+        EXPECT_EQ(status.st_size, 4);
+        EXPECT_EQ(status.st_mode & _S_IFMT, _S_IFREG);
+        errno = 0;
+        EXPECT_EQ(StatFileUtf8(missing.c_str(), &status), -1);
+        EXPECT_EQ(errno, ENOENT);
         EXPECT_EQ(HeapBlocks(), blocks) << "heap blocks leaked";
         EXPECT_POOL_FREE();
     }

@@ -1,6 +1,6 @@
-// libFuzzer target for the patch readers: any bytes, read as IPS and as BPS, give a result
-// or a problem inside the patch, never a crash or a hang; a patch that reads lists ranges in
-// file order inside its target. Built only by a native Clang tree.
+// Fuzz target for the patch readers: any bytes, read as IPS and as BPS, give a result or a
+// problem inside the patch, never a crash or a hang; a patch that reads lists ranges in file
+// order inside its target.
 #include <cstdlib>
 
 #include "cli/bps_patch.h"
