@@ -14,11 +14,11 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "tests/cli/cli_runner.h"
+#include "tests/support/cli_runner.h"
+#include "tests/support/scratch_folder.h"
 #include "tests/rom/rom_test_images.h"
 
 namespace {
@@ -237,36 +237,19 @@ constexpr uint32_t CopierHeaderBytes = 0x200;
 constexpr uint64_t FourGiB = 1ull << 32;
 
 // A temporary folder with a LoROM image, an IPS patch and whatever a test adds.
-class CliHostileInput : public testing::Test {
+class CliHostileInput : public ScratchFolder {
   protected:
     void SetUp() override {
-        char pattern[] = "/tmp/zorvane-hostile-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
+        ScratchFolder::SetUp();
+        if (HasFatalFailure())
+            return;
         image = write("good.sfc",
                       makeImage(SmallImageSize, passingHeader(LoRomHeaderPlace, LoRomMapMode)));
         const std::string ips = std::string("PATCH\x00\x00\x10\x00\x04", 10) + "abcdEOF";
         patch = write("fix.ips", std::vector<uint8_t>(ips.begin(), ips.end()));
     }
-    void TearDown() override {
-        std::error_code ignored;
-        std::filesystem::remove_all(dir, ignored);
-    }
 
-    std::string write(const std::string& name, const std::vector<uint8_t>& bytes) {
-        const std::string path = dir + "/" + name;
-        FILE* out = fopen(path.c_str(), "wb");
-        EXPECT_NE(out, nullptr) << path;
-        if (out != nullptr) {
-            if (!bytes.empty()) {
-                EXPECT_EQ(fwrite(bytes.data(), 1, bytes.size(), out), bytes.size());
-            }
-            fclose(out);
-        }
-        return path;
-    }
-
-    std::string dir, image, patch;
+    std::string image, patch;
 };
 
 // Deterministic bytes of every value, NUL, CR and invalid UTF-8 included; no '$' and no

@@ -3,67 +3,15 @@
 // status 1, and the map's runs checked against snes2pc of their first addresses.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdio>
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#ifndef ZORVANE_CLI
-#error "ZORVANE_CLI must name the built program"
-#endif
-
-struct RunResult {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-static std::string readAll(int fd) {
-    std::string text;
-    char buffer[4096];
-    lseek(fd, 0, SEEK_SET);
-    for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;)
-        text.append(buffer, static_cast<size_t>(n));
-    close(fd);
-    return text;
-}
-
-// Runs the program with no standard input; both outputs go through temporary files.
-static RunResult run(const std::vector<std::string>& args) {
-    char outName[] = "/tmp/zorvane-cli-out-XXXXXX";
-    char errName[] = "/tmp/zorvane-cli-err-XXXXXX";
-    const int out = mkstemp(outName);
-    const int err = mkstemp(errName);
-    unlink(outName);
-    unlink(errName);
-    RunResult result;
-    const pid_t pid = fork();
-    if (pid == 0) {
-        const int none = open("/dev/null", O_RDONLY);
-        dup2(none, 0);
-        dup2(out, 1);
-        dup2(err, 2);
-        std::vector<char*> argv{const_cast<char*>(ZORVANE_CLI)};
-        for (const std::string& a : args)
-            argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(ZORVANE_CLI, argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    result.out = readAll(out);
-    result.err = readAll(err);
-    return result;
-}
+#include "tests/support/cli_runner.h"
 
 struct ProgramCase {
     std::vector<std::string> args;

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "generated/version.h"
-#include "tests/cli/cli_runner.h"
+#include "tests/support/cli_runner.h"
 
 TEST(CliProgram, UsageErrorsExitTwoWithOneLineOnStandardError) {
     const std::vector<std::vector<std::string>> cases = {

@@ -5,96 +5,29 @@
 // with their options in both.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/cli/patch_writers.h"
+#include "tests/support/cli_runner.h"
+#include "tests/support/scratch_folder.h"
 
-#ifndef ZORVANE_CLI
-#error "ZORVANE_CLI must name the built program"
-#endif
-
-struct ProgramRun {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-class PatchProgram : public ::testing::Test {
+class PatchProgram : public ScratchFolder {
   protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/zorvane-patch-test-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder_ = pattern;
-    }
-    void TearDown() override {
-        for (const std::string& path : files_)
-            remove(path.c_str());
-        rmdir(folder_.c_str());
-    }
-
-    std::string file(const std::string& name, const Bytes& bytes) {
-        const std::string path = folder_ + "/" + name;
-        std::ofstream(path, std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-        files_.push_back(path);
-        return path;
-    }
-
-    static std::string slurp(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-
     // Runs the program in the folder (so file names show short), input on standard input.
-    ProgramRun run(const std::vector<std::string>& args, const std::string& input = "") {
-        const std::string in = folder_ + "/stdin", out = folder_ + "/stdout",
-                          err = folder_ + "/stderr";
-        std::ofstream(in, std::ios::binary) << input;
-        const pid_t pid = fork();
-        if (pid == 0) {
-            if (chdir(folder_.c_str()) != 0)
-                _exit(127);
-            dup2(open(in.c_str(), O_RDONLY), 0);
-            dup2(open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 1);
-            dup2(open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 2);
-            std::vector<char*> argv = {const_cast<char*>(ZORVANE_CLI)};
-            for (const std::string& a : args)
-                argv.push_back(const_cast<char*>(a.c_str()));
-            argv.push_back(nullptr);
-            execv(ZORVANE_CLI, argv.data());
-            _exit(127);
-        }
-        int status = 0;
-        waitpid(pid, &status, 0);
-        ProgramRun result{WIFEXITED(status) ? WEXITSTATUS(status) : -1, slurp(out), slurp(err)};
-        for (const std::string& path : {in, out, err})
-            remove(path.c_str());
-        return result;
+    RunResult run(const std::vector<std::string>& args, const std::string& input = "") {
+        return runIn(dir, args, input);
     }
-
-    std::string folder_;
-    std::vector<std::string> files_;
 };
 
 TEST_F(PatchProgram, IpsRangesAsSnesAddresses) {
-    file("fix.ips", IpsWriter()
-                        .record(0x8200, 16)   // the first byte of LoROM bank 01, header counted
-                        .record(0x100, 0x110) // from inside the header into bank 00
-                        .run(0x81F8, 8, 0xFF) // right before the first record: joined
-                        .record(0x400200, 4)  // past what LoROM covers
-                        .end());
-    const ProgramRun r = run({"patch", "fix.ips"});
+    write("fix.ips", IpsWriter()
+                         .record(0x8200, 16)   // the first byte of LoROM bank 01, header counted
+                         .record(0x100, 0x110) // from inside the header into bank 00
+                         .run(0x81F8, 8, 0xFF) // right before the first record: joined
+                         .record(0x400200, 4)  // past what LoROM covers
+                         .end());
+    const RunResult r = run({"patch", "fix.ips"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(r.out, "PC $00:0100-$00:01FF (256 bytes) -> copier header\n"
@@ -112,12 +45,12 @@ TEST_F(PatchProgram, IpsRangesAsSnesAddresses) {
               "4 records, 3 ranges, 300 bytes changed\n");
 
     // The source gives the target's size; a truncation alone says where it is cut.
-    file("game.sfc", Bytes(0x200000 + 0x200, 0));
+    write("game.sfc", Bytes(0x200000 + 0x200, 0));
     const std::string withSource = run({"patch", "--source", "game.sfc", "fix.ips"}).out;
     EXPECT_EQ(withSource.substr(withSource.rfind('\n', withSource.size() - 2) + 1),
               "4 records, 5 ranges, 300 bytes changed; target grows from 2,097,664 bytes to "
               "4,194,820 bytes\n");
-    file("cut.ips", IpsWriter().record(0x1000, 0x100).end(0x100000));
+    write("cut.ips", IpsWriter().record(0x1000, 0x100).end(0x100000));
     EXPECT_EQ(run({"patch", "cut.ips", "--no-header"}).out,
               "PC $00:1000-$00:10FF (256 bytes) -> SNES LoROM $00:9000-$00:90FF\n"
               "1 record, 1 range, 256 bytes changed; target cut to 1 MiB\n");
@@ -125,18 +58,18 @@ TEST_F(PatchProgram, IpsRangesAsSnesAddresses) {
 
 TEST_F(PatchProgram, BpsRangesSummaryAndJson) {
     // A 32 KiB HiROM image grown to 64 KiB: rewritten across the end of the first half.
-    file("grow.bps", BpsWriter(0x8000, 0x10000)
-                         .sourceRead(0x7FF0)
-                         .targetRead(0x10)
-                         .targetCopy(0x8000, 0x7FF0)
-                         .end());
-    const ProgramRun plain = run({"patch", "-t", "hirom", "--no-header", "grow.bps"});
+    write("grow.bps", BpsWriter(0x8000, 0x10000)
+                          .sourceRead(0x7FF0)
+                          .targetRead(0x10)
+                          .targetCopy(0x8000, 0x7FF0)
+                          .end());
+    const RunResult plain = run({"patch", "-t", "hirom", "--no-header", "grow.bps"});
     EXPECT_EQ(plain.status, 0) << plain.err;
     EXPECT_EQ(plain.out, "PC $00:7FF0-$00:FFFF (32,784 bytes) -> SNES HiROM $C0:7FF0-$C0:FFFF\n"
                          "3 actions, 1 range, 32,784 bytes changed; target grows from 32 KiB to "
                          "64 KiB\n");
 
-    const ProgramRun json = run({"patch", "--json", "grow.bps"});
+    const RunResult json = run({"patch", "--json", "grow.bps"});
     EXPECT_EQ(json.status, 0) << json.err;
     EXPECT_EQ(json.out,
               "{\"patch\":\"grow.bps\",\"pcStart\":32752,\"pcEnd\":33279,\"length\":528,"
@@ -153,16 +86,16 @@ TEST_F(PatchProgram, SourceChecksAndBrokenPatches) {
     Bytes source(0x1000);
     for (size_t i = 0; i < source.size(); i++)
         source[i] = static_cast<uint8_t>(i * 13);
-    file("game.sfc", source);
-    file("other.sfc", Bytes(0x1000, 1));
-    file("good.bps", BpsWriter(0x1000, 0x1000)
-                         .sourceRead(0x800)
-                         .targetRead(0x800)
-                         .end(referenceCrc32(source), 0));
+    write("game.sfc", source);
+    write("other.sfc", Bytes(0x1000, 1));
+    write("good.bps", BpsWriter(0x1000, 0x1000)
+                          .sourceRead(0x800)
+                          .targetRead(0x800)
+                          .end(referenceCrc32(source), 0));
     const std::string summary = "{\"patch\":\"good.bps\",\"format\":\"bps\",\"records\":2,"
                                 "\"ranges\":1,\"bytes\":2048,\"sourceSize\":4096,\"targetSize\":"
                                 "4096,\"crcOk\":";
-    ProgramRun r = run({"patch", "--json", "--source=game.sfc", "good.bps"});
+    RunResult r = run({"patch", "--json", "--source=game.sfc", "good.bps"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find(summary + "true}\n"), std::string::npos) << r.out;
 
@@ -176,11 +109,11 @@ TEST_F(PatchProgram, SourceChecksAndBrokenPatches) {
     // A damaged patch lists nothing and names the offset; the next patch still lists.
     Bytes damaged = BpsWriter(0x1000, 0x1000).sourceRead(0x800).targetRead(0x800).end();
     damaged[20] ^= 1;
-    file("damaged.bps", damaged);
+    write("damaged.bps", damaged);
     Bytes cut = IpsWriter().record(0x10, 8).end();
     cut.resize(cut.size() - 5);
-    file("cut.ips", cut);
-    file("notes.txt", Bytes{'h', 'i', '\n'});
+    write("cut.ips", cut);
+    write("notes.txt", Bytes{'h', 'i', '\n'});
     r = run(
         {"patch", "--no-header", "damaged.bps", "cut.ips", "notes.txt", "missing.ips", "good.bps"});
     EXPECT_EQ(r.status, 1);
@@ -200,7 +133,7 @@ TEST_F(PatchProgram, SourceChecksAndBrokenPatches) {
 
 TEST_F(PatchProgram, FilterKeepsEveryOtherByteAndCounts) {
     const std::string text = "lda $808000\r\n\xFF\xFE sta $00:2100,x ; 0x80FFFF\r\nlast $80:8000";
-    ProgramRun r = run({"snes2pc", "--filter", "-v"}, text);
+    RunResult r = run({"snes2pc", "--filter", "-v"}, text);
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "lda $00:0200\r\n\xFF\xFE sta $00:2100,x ; $00:81FF\r\nlast $00:0200");
     EXPECT_EQ(r.err, "zorvane-cli: 3 tokens replaced, 1 kept\n");
@@ -212,15 +145,15 @@ TEST_F(PatchProgram, FilterKeepsEveryOtherByteAndCounts) {
 
     // snes2pc then pc2snes gives the ROM addresses back in the $BB:OOOO form.
     const std::string table = "dw $80:8000, $81:9ABC\r\ndl $BF:FFFF ; $7E:0000 keeps\n";
-    const ProgramRun pc = run({"snes2pc", "--filter", "-t", "lorom-upper"}, table);
+    const RunResult pc = run({"snes2pc", "--filter", "-t", "lorom-upper"}, table);
     EXPECT_EQ(pc.out, "dw $00:0200, $00:9CBC\r\ndl $20:01FF ; $00:0C13 keeps\n");
-    const ProgramRun back = run({"pc2snes", "--filter", "-t", "lorom-upper"}, pc.out);
+    const RunResult back = run({"pc2snes", "--filter", "-t", "lorom-upper"}, pc.out);
     EXPECT_EQ(back.out, "dw $80:8000, $81:9ABC\r\ndl $BF:FFFF ; $80:8A13 keeps\n");
 }
 
 TEST_F(PatchProgram, EveryTypeAndItsOptionsReachPatchAndFilter) {
-    file("sa1.ips", IpsWriter().record(0x3FFFF0, 0x20).record(0x7FFFF8, 0x10).end());
-    ProgramRun r =
+    write("sa1.ips", IpsWriter().record(0x3FFFF0, 0x20).record(0x7FFFF8, 0x10).end());
+    RunResult r =
         run({"patch", "-t", "sa1", "--sa1-banks=04,05,06,07", "--no-header", "--json", "sa1.ips"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out,
@@ -236,7 +169,7 @@ TEST_F(PatchProgram, EveryTypeAndItsOptionsReachPatchAndFilter) {
               "{\"patch\":\"sa1.ips\",\"format\":\"ips\",\"records\":2,\"ranges\":3,\"bytes\":48,"
               "\"sourceSize\":null,\"targetSize\":null,\"crcOk\":null}\n");
     // The header counts for the added mappers as for the window's ROM types.
-    file("fx.ips", IpsWriter().record(0x81F8, 0x10).end());
+    write("fx.ips", IpsWriter().record(0x81F8, 0x10).end());
     EXPECT_EQ(run({"patch", "-t", "superfx", "fx.ips"}).out,
               "PC $00:81F8-$00:81FF (8 bytes) -> SNES SuperFX $00:FFF8-$00:FFFF\n"
               "PC $00:8200-$00:8207 (8 bytes) -> SNES SuperFX $01:8000-$01:8007\n"

@@ -3,132 +3,27 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "tests/rom/rom_test_images.h"
-
-#ifndef ZORVANE_CLI
-#error "ZORVANE_CLI must name the built program"
-#endif
+#include "tests/support/cli_runner.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
-struct RunResult {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string drain(int fd) {
-    std::string text;
-    char buffer[4096];
-    ssize_t count;
-    while ((count = read(fd, buffer, sizeof buffer)) > 0) {
-        text.append(buffer, static_cast<size_t>(count));
-    }
-    close(fd);
-    return text;
-}
-
-constexpr unsigned HangGuardSeconds = 60; // a program waiting on a FIFO dies by SIGALRM
-
-// Runs the program with input on standard input (written by this side through a pipe, or
-// the file inputPath names); its standard error goes to a file so neither pipe can fill up.
-RunResult run(const std::vector<std::string>& args, const std::string& errorFile,
-              const std::string& input = "", const std::string& inputPath = "") {
-    int out[2], in[2];
-    if (pipe(out) != 0 || pipe(in) != 0) {
-        return {};
-    }
-    pid_t pid = fork();
-    if (pid == 0) {
-        alarm(HangGuardSeconds);
-        FILE* err = fopen(errorFile.c_str(), "w");
-        if (!inputPath.empty()) {
-            FILE* file = fopen(inputPath.c_str(), "rb");
-            dup2(fileno(file), 0);
-        } else {
-            dup2(in[0], 0);
-        }
-        dup2(out[1], 1);
-        dup2(fileno(err), 2);
-        close(out[0]);
-        close(out[1]);
-        close(in[0]);
-        close(in[1]);
-        std::vector<char*> argv{const_cast<char*>(ZORVANE_CLI), const_cast<char*>("detect")};
-        for (const std::string& a : args) {
-            argv.push_back(const_cast<char*>(a.c_str()));
-        }
-        argv.push_back(nullptr);
-        execv(ZORVANE_CLI, argv.data());
-        _exit(127);
-    }
-    close(out[1]);
-    close(in[0]);
-    for (size_t written = 0; written < input.size();) {
-        const ssize_t count = ::write(in[1], input.data() + written, input.size() - written);
-        if (count <= 0) {
-            break;
-        }
-        written += static_cast<size_t>(count);
-    }
-    close(in[1]);
-    RunResult result;
-    result.out = drain(out[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    FILE* err = fopen(errorFile.c_str(), "r");
-    if (err) {
-        char buffer[4096];
-        size_t count;
-        while ((count = fread(buffer, 1, sizeof buffer, err)) > 0) {
-            result.err.append(buffer, count);
-        }
-        fclose(err);
-    }
-    return result;
-}
-
-class CliDetect : public testing::Test {
+class CliDetect : public ScratchFolder {
   protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/zorvane-detect-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override {
-        for (const std::string& file : files) {
-            std::remove(file.c_str());
-        }
-        std::remove((dir + "/stderr").c_str());
-        rmdir(dir.c_str());
-    }
-    std::string write(const std::string& name, const std::vector<uint8_t>& bytes) {
-        std::string path = dir + "/" + name;
-        FILE* out = std::fopen(path.c_str(), "wb");
-        EXPECT_NE(out, nullptr);
-        if (!bytes.empty()) {
-            EXPECT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), out), bytes.size());
-        }
-        std::fclose(out);
-        files.push_back(path);
-        return path;
-    }
+    // "zorvane-cli detect ARGS", standard input given as text or as the file inputPath.
     RunResult detect(const std::vector<std::string>& args, const std::string& input = "",
                      const std::string& inputPath = "") {
-        return run(args, dir + "/stderr", input, inputPath);
+        std::vector<std::string> line{"detect"};
+        line.insert(line.end(), args.begin(), args.end());
+        return inputPath.empty() ? run(line, input) : runFrom(inputPath, line);
     }
-
-    std::string dir;
-    std::vector<std::string> files;
 };
 
 const char Sa1Line[] = "SA-1 ROM Detected! This game uses the SA-1 MMC chip, which can use bank "
@@ -186,7 +81,6 @@ TEST_F(CliDetect, FailuresExitWithOneAndSayWhy) {
     const char NotRegular[] = "not a regular file";
     const std::string fifo = dir + "/pipe.sfc";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    files.push_back(fifo);
     struct Case {
         std::string path;
         const char* header;
@@ -244,7 +138,6 @@ TEST_F(CliDetect, SeveralFilesInOrderAndStandardInput) {
 
     // Standard input holds 128 MiB at most; one byte more is refused with the reason.
     const std::string large = dir + "/large.bin";
-    files.push_back(large);
     for (const size_t size : {size_t(128) << 20, (size_t(128) << 20) + 1}) {
         FILE* file = fopen(large.c_str(), "wb");
         ASSERT_NE(file, nullptr);
@@ -280,7 +173,6 @@ TEST_F(CliDetect, FileNamesAreEscapedAndMayFollowDoubleDash) {
                             "null,\"reason\":null}\n");
 
     std::string dashed = dir + "/-x.smc";
-    files.push_back(dashed);
     std::rename(path.c_str(), dashed.c_str());
     char previous[4096];
     ASSERT_NE(getcwd(previous, sizeof previous), nullptr);

@@ -2,9 +2,7 @@
 // files and of standard input, several files in one run, failures and exit statuses.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -12,96 +10,20 @@
 #include <vector>
 
 #include "tests/rom/header_test_images.h"
-
-#ifndef ZORVANE_CLI
-#error "ZORVANE_CLI must name the built program"
-#endif
+#include "tests/support/cli_runner.h"
+#include "tests/support/scratch_folder.h"
 
 namespace {
 
-struct RunResult {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string readFile(const std::string& path) {
-    std::string text;
-    FILE* in = fopen(path.c_str(), "rb");
-    if (in == nullptr) {
-        return text;
-    }
-    char buffer[4096];
-    size_t count;
-    while ((count = fread(buffer, 1, sizeof buffer, in)) > 0) {
-        text.append(buffer, count);
-    }
-    fclose(in);
-    return text;
-}
-
-// Runs "zorvane-cli info ARGS" with standard input from inputFile (or /dev/null); both
-// outputs go to files, so no pipe can fill up.
-RunResult info(const std::vector<std::string>& args, const std::string& dir,
-               const std::string& inputFile = "/dev/null") {
-    std::string outFile = dir + "/stdout", errFile = dir + "/stderr";
-    pid_t pid = fork();
-    if (pid == 0) {
-        int in = open(inputFile.c_str(), O_RDONLY);
-        int out = open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        int err = open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        dup2(in, 0);
-        dup2(out, 1);
-        dup2(err, 2);
-        std::vector<char*> argv{const_cast<char*>(ZORVANE_CLI), const_cast<char*>("info")};
-        for (const std::string& a : args) {
-            argv.push_back(const_cast<char*>(a.c_str()));
-        }
-        argv.push_back(nullptr);
-        execv(ZORVANE_CLI, argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    RunResult result;
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    result.out = readFile(outFile);
-    result.err = readFile(errFile);
-    std::remove(outFile.c_str());
-    std::remove(errFile.c_str());
-    return result;
-}
-
-class CliInfo : public testing::Test {
+class CliInfo : public ScratchFolder {
   protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/zorvane-info-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
+    // "zorvane-cli info ARGS" with standard input from the file inputPath.
+    RunResult run(const std::vector<std::string>& args,
+                  const std::string& inputPath = "/dev/null") {
+        std::vector<std::string> line{"info"};
+        line.insert(line.end(), args.begin(), args.end());
+        return runFrom(inputPath, line);
     }
-    void TearDown() override {
-        for (const std::string& file : files) {
-            std::remove(file.c_str());
-        }
-        rmdir(dir.c_str());
-    }
-    std::string write(const std::string& name, const std::vector<uint8_t>& bytes) {
-        std::string path = dir + "/" + name;
-        FILE* out = std::fopen(path.c_str(), "wb");
-        EXPECT_NE(out, nullptr);
-        if (!bytes.empty()) {
-            EXPECT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), out), bytes.size());
-        }
-        std::fclose(out);
-        files.push_back(path);
-        return path;
-    }
-    RunResult run(const std::vector<std::string>& args, const std::string& input = "/dev/null") {
-        return info(args, dir, input);
-    }
-
-    std::string dir;
-    std::vector<std::string> files;
 };
 
 // A 3 MiB HiROM image behind an SWC header: katakana and an invalid byte in the title, an
@@ -234,7 +156,6 @@ TEST_F(CliInfo, SeveralFilesAndFailures) {
     // A FIFO is refused at once, before anything could wait on a writer.
     std::string fifo = dir + "/fifo.sfc";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    files.push_back(fifo);
     RunResult pipe = run({fifo});
     EXPECT_EQ(pipe.status, 1);
     EXPECT_EQ(pipe.err, "zorvane-cli: " + fifo + ": not a regular file\n");

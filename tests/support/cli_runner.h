@@ -1,6 +1,7 @@
-// Runs the built zorvane-cli (ZORVANE_CLI) as a child process for the program tests: its
-// standard input fed from a string while both outputs are collected, or taken from a
-// descriptor the caller chooses (a generator's pipe, a file, a device, or none at all).
+// Runs the built zorvane-cli (ZORVANE_CLI) as a child process for the program tests of every
+// area: its standard input fed from a string while both outputs are collected, or taken from
+// a descriptor or file the caller chooses (a generator's pipe, a file, a device, or none at
+// all), optionally in another working folder.
 #pragma once
 
 #include <fcntl.h>
@@ -32,10 +33,11 @@ constexpr int StreamPipe = -1;                  // a pipe to or from the caller
 constexpr int StreamClosed = -2;                // the program starts with the stream closed
 constexpr unsigned RunnerHangGuardSeconds = 60; // a program that waits forever dies by SIGALRM
 
-// Starts the program. input and output: StreamPipe, StreamClosed, or a descriptor for the
-// program's standard input or output (the caller keeps its own copy).
+// Starts the program, in the working folder directory unless it is null. input and output:
+// StreamPipe, StreamClosed, or a descriptor for the program's standard input or output (the
+// caller keeps its own copy).
 inline Child spawn(const std::vector<std::string>& args, int input = StreamPipe,
-                   int output = StreamPipe) {
+                   int output = StreamPipe, const char* directory = nullptr) {
     int in[2] = {-1, -1}, out[2] = {-1, -1}, err[2];
     if ((input == StreamPipe && pipe(in) != 0) || (output == StreamPipe && pipe(out) != 0) ||
         pipe(err) != 0)
@@ -44,6 +46,8 @@ inline Child spawn(const std::vector<std::string>& args, int input = StreamPipe,
     child.pid = fork();
     if (child.pid == 0) {
         alarm(RunnerHangGuardSeconds); // survives exec
+        if (directory != nullptr && chdir(directory) != 0)
+            _exit(127);
         const int inputFd = input == StreamPipe ? in[0] : input;
         const int outputFd = output == StreamPipe ? out[1] : output;
         if (inputFd >= 0)
@@ -146,4 +150,23 @@ inline RunResult runWith(const std::vector<std::string>& args, int input, int ou
     if (child.pid <= 0)
         return RunResult();
     return collect(child);
+}
+
+// Runs the program in the working folder directory, with the given standard input.
+inline RunResult runIn(const std::string& directory, const std::vector<std::string>& args,
+                       const std::string& input = "") {
+    Child child = spawn(args, StreamPipe, StreamPipe, directory.c_str());
+    if (child.pid <= 0)
+        return RunResult();
+    return collect(child, input);
+}
+
+// Runs the program with the file at inputPath as its standard input.
+inline RunResult runFrom(const std::string& inputPath, const std::vector<std::string>& args) {
+    const int input = open(inputPath.c_str(), O_RDONLY);
+    if (input < 0)
+        return RunResult();
+    RunResult result = runWith(args, input, StreamPipe);
+    close(input);
+    return result;
 }
