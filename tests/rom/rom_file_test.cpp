@@ -11,6 +11,7 @@
 #include "engine/engine.h"
 #include "rom/rom_file.h"
 #include "tests/support/dialog_watcher.h"
+#include "tests/support/utf8_of.h"
 #include "tests/rom/rom_test_images.h"
 #include "text/text_convert.h"
 #include "text/utf8_text.h"
@@ -27,14 +28,6 @@ const wchar_t Sa1Text[] = L"This game uses the SA-1 MMC chip, which can use bank
 const wchar_t Sdd1Text[] = L"This game uses the S-DD1 MMC chip, which can use bank switching to "
                            L"change which parts of the ROM are accessed for a given bank. Address "
                            L"conversion may not be accurate.";
-
-std::string toUtf8(const std::wstring& text) {
-    int length = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
-    std::string out(length, '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, &out[0], length, nullptr, nullptr);
-    out.resize(length - 1);
-    return out;
-}
 
 std::wstring toWide(const std::string& text) {
     int length = MultiByteToWideChar(CP_UTF8, 0, text.c_str(), -1, nullptr, 0);

@@ -4,6 +4,7 @@
 #include "text/file_calls.h"
 #include "text/registry_calls.h"
 #include "text/text_convert.h"
+#include "tests/support/utf8_of.h"
 #include "text_test_support.h"
 
 #include <gtest/gtest.h>
@@ -19,14 +20,6 @@ const char TestKeyPathUtf8[] = "Software\\Quillfen\\ZorvaneTextBridgeTest";
 
 std::string ModeName(const uint8_t mode[2]) {
     return std::string(mode[0] ? "W" : "A") + (mode[1] ? "/platform" : "/own codec");
-}
-
-std::string ToUtf8(const std::wstring& text) {
-    int n = WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, nullptr, 0, nullptr, nullptr);
-    std::string out(n, '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.c_str(), -1, &out[0], n, nullptr, nullptr);
-    out.resize(n - 1);
-    return out;
 }
 
 class Registry : public ::testing::Test {
@@ -91,7 +84,7 @@ TEST_F(Registry, StringRoundTripsWithNonAsciiNameAndText) {
 // units (342 bytes) in UTF-16 and 171 bytes in code page 1252.
 TEST_F(Registry, SizeCountsUtf8BytesAndTooSmallCopiesNothing) {
     SetWide(L"Long", REG_SZ, std::wstring(85, L'\u00E9') + std::wstring(85, L'x'), 342);
-    const std::string expected = ToUtf8(std::wstring(85, L'\u00E9') + std::wstring(85, L'x'));
+    const std::string expected = toUtf8(std::wstring(85, L'\u00E9') + std::wstring(85, L'x'));
     ASSERT_EQ(expected.size(), 255u);
     for (const uint8_t* mode : FlagModes) {
         TextFlags flags(mode[0], mode[1]);
@@ -284,7 +277,7 @@ class FilesAndDirectories : public ::testing::Test {
     // UTF-8 form has `bytes` bytes without its terminator.
     std::wstring DeepDirectory(size_t bytes) {
         std::wstring path = base;
-        size_t have = ToUtf8(path).size();
+        size_t have = toUtf8(path).size();
         while (have < bytes) {
             size_t chunk = std::min<size_t>(bytes - have, 101);
             if (bytes - have - chunk == 1) {
@@ -303,7 +296,7 @@ class FilesAndDirectories : public ::testing::Test {
 
 TEST_F(FilesAndDirectories, CurrentDirectoryNeeding300Bytes) {
     std::wstring deep = DeepDirectory(299);
-    ASSERT_EQ(ToUtf8(deep).size(), 299u);
+    ASSERT_EQ(toUtf8(deep).size(), 299u);
     ASSERT_LT(deep.size(), size_t(MAX_PATH));
     ASSERT_TRUE(SetCurrentDirectoryW(deep.c_str()));
     for (const uint8_t* mode : FlagModes) {
@@ -317,13 +310,13 @@ TEST_F(FilesAndDirectories, CurrentDirectoryNeeding300Bytes) {
         EXPECT_EQ(GetCurrentDirectoryUtf8(300, buffer.data()), 299u);
         EXPECT_EQ(GetCurrentDirectoryUtf8(8192, buffer.data()), 299u);
         EXPECT_EQ(HeapBlocks(), blocks) << "heap blocks leaked";
-        EXPECT_EQ(std::string(buffer.data()), ToUtf8(deep));
+        EXPECT_EQ(std::string(buffer.data()), toUtf8(deep));
         EXPECT_POOL_FREE();
 
         WideScratchBusy = AnsiScratchBusy = Utf8ScratchBusy = AnsiWideScratchBusy = 1;
         EXPECT_EQ(GetCurrentDirectoryUtf8(8192, buffer.data()), 299u);
         EXPECT_EQ(HeapBlocks(), blocks) << "heap blocks leaked";
-        EXPECT_EQ(std::string(buffer.data()), ToUtf8(deep));
+        EXPECT_EQ(std::string(buffer.data()), toUtf8(deep));
         EXPECT_EQ(BusyFlags(), 0x01010101u);
         WideScratchBusy = AnsiScratchBusy = Utf8ScratchBusy = AnsiWideScratchBusy = 0;
     }
@@ -333,7 +326,7 @@ TEST_F(FilesAndDirectories, CurrentDirectoryNeeding300Bytes) {
 TEST_F(FilesAndDirectories, OpenAndStatFileByNonAsciiNameAndWhileHeldOpen) {
     std::wstring path = base + L"\\r\u00F6m \u20AC.smc";
     MakeFile(path, "SNES");
-    std::string utf8 = ToUtf8(path);
+    std::string utf8 = toUtf8(path);
     HANDLE holder =
         CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                     nullptr, OPEN_EXISTING, 0, nullptr);
