@@ -75,3 +75,10 @@ function(zorvane_stamp_checksum target)
     COMMENT "Stamping the PE checksum into ${target}"
     VERBATIM)
 endfunction()
+
+# A test or benchmark that runs the built zorvane-cli: ZORVANE_CLI names the program, and it
+# is built first.
+function(zorvane_uses_cli target)
+  target_compile_definitions(${target} PRIVATE ZORVANE_CLI="$<TARGET_FILE:zorvane-cli>")
+  add_dependencies(${target} zorvane-cli)
+endfunction()
