@@ -301,10 +301,8 @@ static void onDestroy(HWND window) {
 INT_PTR CALLBACK mainDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM) {
     switch (message) {
     case WM_INITDIALOG:
-        // Small first: Wine's X11 driver converts the big icon again whenever either icon
-        // changes, so this order converts the 256-pixel image once instead of twice.
-        setSmallIcon(window);
         setBigIcon(window);
+        setSmallIcon(window);
         buildSystemMenu(window);
         syncWindow(window);
         return TRUE;
