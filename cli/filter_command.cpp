@@ -36,8 +36,9 @@ int runFilterCommand(const Invocation& call, EditedSide from, const char* mode, 
     const bool read = filterInput(filter, StdinDescriptor);
     const bool written = flushOutput(out);
     if (verbose)
-        fprintf(stderr, "%s: %llu tokens replaced, %llu kept\n", CliName,
+        fprintf(stderr, "%s: %llu %s replaced, %llu kept\n", CliName,
                 static_cast<unsigned long long>(filter.replaced),
+                filter.replaced == 1 ? "token" : "tokens",
                 static_cast<unsigned long long>(filter.kept));
     if (!read)
         return ioError("cannot read standard input");

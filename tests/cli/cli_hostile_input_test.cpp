@@ -344,7 +344,7 @@ TEST_F(CliHostileInput, ALineOfHundredsOfMegabytes) {
          0,
          {"808000", "", "$20:0200"},
          LineSize,
-         "zorvane-cli: 1 tokens replaced, 0 kept\n"},
+         "zorvane-cli: 1 token replaced, 0 kept\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(joined(c.args));

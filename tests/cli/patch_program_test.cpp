@@ -185,7 +185,7 @@ TEST_F(PatchProgram, EveryTypeAndItsOptionsReachPatchAndFilter) {
             "jml $C0:0000 ; $00:2200\r\n");
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out, "jml $40:0200 ; $00:2200\r\n");
-    EXPECT_EQ(r.err, "zorvane-cli: 1 tokens replaced, 1 kept\n");
+    EXPECT_EQ(r.err, "zorvane-cli: 1 token replaced, 1 kept\n");
     EXPECT_EQ(run({"pc2snes", "--filter=annotate", "-t", "superfx", "--no-header"}, "$12:3456").out,
               "$12:3456 [SNES SuperFX $24:B456]");
 }
