@@ -13,6 +13,7 @@
 #include "cli/address_forms.h"
 #include "cli/json_text.h"
 #include "cli/output_buffer.h"
+#include "cli/subcommand.h"
 #include "engine/engine.h"
 #include "engine/mapper_options.h"
 
@@ -26,6 +27,19 @@ struct ConvertSettings {
     bool mapper = false;         // an added mapper: mapperOptions instead of romType
     MapperOptions mapperOptions; // its header is includeCopierHeader, set when starting
 };
+
+// The settings of a run from the command line's common options, converting from one side.
+inline ConvertSettings convertSettingsOf(const CommonSettings& common, EditedSide from) {
+    ConvertSettings settings;
+    settings.from = from;
+    settings.romType = common.romType;
+    settings.includeCopierHeader = common.includeCopierHeader;
+    settings.formatResults = common.formatResults;
+    settings.json = common.json;
+    settings.mapper = common.mapper;
+    settings.mapperOptions = common.mapperOptions;
+    return settings;
+}
 
 constexpr size_t HeldAddressSize = 4096; // the start of an address kept while it arrives
 constexpr size_t JsonHeadSize = 128;

@@ -7,22 +7,13 @@
 #include <cstring>
 
 #include "cli/platform_io.h"
+#include "engine/engine.h"
 
 constexpr size_t BankFormLength = 8; // $BB:OOOO
 constexpr size_t FlatFormLength = 7; // $BBOOOO
 constexpr size_t HexFormLength = 8;  // 0xBBOOOO
 constexpr size_t BankColonPlace = 3; // the ':' of $BB:OOOO
 constexpr size_t FilterChunkSize = 64 * 1024;
-
-static int hexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 static bool isAlnum(char c) {
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
@@ -43,7 +34,7 @@ void startAddressFilter(AddressFilter& filter, const FilterSettings& settings, O
 static bool extends(const AddressFilter& filter, char c) {
     const char* p = filter.pending;
     const size_t length = filter.pendingLength;
-    const bool hex = hexValue(c) >= 0;
+    const bool hex = hexDigitValue(c) >= 0;
     if (p[0] == '0') {
         if (length == 1)
             return c == 'x' || c == 'X';
@@ -73,7 +64,7 @@ static void passOn(AddressFilter& filter, char c) {
 static uint32_t tokenValue(const AddressFilter& filter) {
     uint32_t value = 0;
     for (size_t i = 0; i < filter.pendingLength; i++) {
-        const int digit = hexValue(filter.pending[i]);
+        const int digit = hexDigitValue(filter.pending[i]);
         // The x of 0x is no digit; the 0 before it adds nothing.
         if (digit >= 0 && !(i == 0 && filter.pending[0] == '0'))
             value = (value << 4) | static_cast<uint32_t>(digit);

@@ -127,13 +127,8 @@ static int runCheat(const Invocation& call) {
     const bool encode = ownOptionGiven(call, EncodeOption);
     if (call.operandCount == 0)
         return usageError(call, encode ? "missing ADDRESS:VALUE" : "missing CODE");
-    ConvertSettings settings;
-    settings.from = SnesSide;
-    settings.romType = call.settings.romType;
-    settings.includeCopierHeader = call.settings.includeCopierHeader;
-    settings.json = call.settings.json;
-    settings.mapper = call.settings.mapper;
-    settings.mapperOptions = call.settings.mapperOptions;
+    // No --raw here: the value texts keep the bank:offset form.
+    const ConvertSettings settings = convertSettingsOf(call.settings, SnesSide);
 
     static OutputBuffer out;
     static AddressConverter converter;

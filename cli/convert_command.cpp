@@ -46,15 +46,8 @@ static int runConvert(const Invocation& call, EditedSide from) {
         return usageError(call, "-v counts the tokens of --filter; missing --filter");
     if (call.operandCount == 0)
         return usageError(call, "missing ADDRESS");
-    ConvertSettings settings;
-    settings.from = from;
-    settings.romType = call.settings.romType;
-    settings.includeCopierHeader = call.settings.includeCopierHeader;
-    settings.formatResults = call.settings.formatResults;
-    settings.json = call.settings.json;
+    ConvertSettings settings = convertSettingsOf(call.settings, from);
     settings.asTyped = ownOptionGiven(call, AsTypedOption);
-    settings.mapper = call.settings.mapper;
-    settings.mapperOptions = call.settings.mapperOptions;
 
     static OutputBuffer out;
     static AddressConverter converter;
