@@ -98,8 +98,9 @@ void startAddressConverter(AddressConverter& converter, const ConvertSettings& s
     makeJsonHead(converter);
 }
 
-// "Caption $BB:OOOO -> Caption $BB:OOOO", the side typed into first.
-static void writePlainResult(OutputBuffer& out, const ConvertSettings& settings,
+// "Caption $BB:OOOO -> Caption $BB:OOOO", the side typed into first, as earlier versions
+// wrote it: every number given and always in the bank form.
+static void writeAsTypedLine(OutputBuffer& out, const ConvertSettings& settings,
                              const Conversion& c) {
     char* p = outputSpace(out, RecordTailSize);
     const bool fromSnes = settings.from == SnesSide;
@@ -111,6 +112,46 @@ static void writePlainResult(OutputBuffer& out, const ConvertSettings& settings,
     p = putText(p, fromSnes ? c.pcCaption : c.snesCaption);
     *p++ = ' ';
     p = putBankForm(p, fromSnes ? c.pcAddress : c.snesAddress);
+    *p++ = '\n';
+    outputCommit(out, p);
+}
+
+// "Caption $BB:OOOO -> Caption $BB:OOOO". When the label names another address than the one
+// read (a mirror, a register below 8000, a reserved bank), "(read $BB:OOOO)" follows it, so
+// a line still says what it answers; a side without a value shows its caption alone.
+static void writePlainResult(OutputBuffer& out, const ConvertSettings& settings,
+                             const Conversion& c, uint32_t read) {
+    char* p = outputSpace(out, RecordTailSize);
+    const bool fromSnes = settings.from == SnesSide;
+    const bool format = settings.formatResults;
+    const uint32_t shown = fromSnes ? c.snesAddress : c.pcAddress;
+    p = putText(p, fromSnes ? c.snesCaption : c.pcCaption);
+    *p++ = ' ';
+    p = putValue(p, shown, format);
+    if (shown != read) {
+        p = putText(p, " (read ");
+        p = putValue(p, read, format);
+        *p++ = ')';
+    }
+    memcpy(p, " -> ", 4);
+    p += 4;
+    p = putText(p, fromSnes ? c.pcCaption : c.snesCaption);
+    if (fromSnes ? c.pcHasValue : c.snesHasValue) {
+        *p++ = ' ';
+        p = putValue(p, fromSnes ? c.pcAddress : c.snesAddress, format);
+    }
+    *p++ = '\n';
+    outputCommit(out, p);
+}
+
+// Only the converted value, for scripts; a side without a value leaves its line empty, so
+// the lines still pair with the addresses.
+static void writeValueLine(OutputBuffer& out, const ConvertSettings& settings,
+                           const Conversion& c) {
+    char* p = outputSpace(out, RecordTailSize);
+    const bool fromSnes = settings.from == SnesSide;
+    if (settings.asTyped || (fromSnes ? c.pcHasValue : c.snesHasValue))
+        p = putValue(p, fromSnes ? c.pcAddress : c.snesAddress, settings.formatResults);
     *p++ = '\n';
     outputCommit(out, p);
 }
@@ -219,8 +260,15 @@ static void writeResult(AddressConverter& converter, const char* bytes, size_t c
     Conversion c;
     if (!convert(settings, value, c))
         return; // a type without a mapping: no result (the type table names none)
+    if (settings.valuesOnly) {
+        writeValueLine(out, settings, c);
+        return;
+    }
     if (!settings.json) {
-        writePlainResult(out, settings, c);
+        if (settings.asTyped)
+            writeAsTypedLine(out, settings, c);
+        else
+            writePlainResult(out, settings, c, value);
         return;
     }
     endJsonInput(converter, bytes, count);
@@ -346,8 +394,8 @@ bool convertAddressValue(const AddressConverter& converter, uint32_t value, Conv
     return convert(converter.settings, value, c);
 }
 
-void writeConversionLine(AddressConverter& converter, const Conversion& c) {
-    writePlainResult(*converter.out, converter.settings, c);
+void writeConversionLine(AddressConverter& converter, const Conversion& c, uint32_t read) {
+    writePlainResult(*converter.out, converter.settings, c, read);
 }
 
 void writeConversionJsonKeys(AddressConverter& converter, const Conversion& c, bool valueText) {

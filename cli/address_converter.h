@@ -23,6 +23,7 @@ struct ConvertSettings {
     bool formatResults = true;
     bool json = false;
     bool asTyped = false;
+    bool valuesOnly = false; // one converted value per line, nothing else
 };
 
 // The settings of a run from the command line's common options, converting from one side.
@@ -70,6 +71,7 @@ void endAddress(AddressConverter& converter);
 // For addresses that come as numbers (a cheat code's): the conversion under the
 // converter's settings (false for a type without a mapping), its plain result line, and
 // its JSON keys from "from" on to the closing brace, the value text left out when asked.
+// read is the address the conversion was asked for.
 bool convertAddressValue(const AddressConverter& converter, uint32_t value, Conversion& c);
-void writeConversionLine(AddressConverter& converter, const Conversion& c);
+void writeConversionLine(AddressConverter& converter, const Conversion& c, uint32_t read);
 void writeConversionJsonKeys(AddressConverter& converter, const Conversion& c, bool valueText);

@@ -59,7 +59,7 @@ static void writeDecoded(AddressConverter& converter, const char* text, const Ch
     p = putAddressValue(p, code, false);
     p = putText(p, " at ");
     outputCommit(out, p);
-    writeConversionLine(converter, c);
+    writeConversionLine(converter, c, code.address);
 }
 
 // "$BB:OOOO = $VV: Game Genie XXYY-YYYY, Pro Action Replay AAAAAAVV", or its JSON record.

@@ -19,6 +19,10 @@ static const char ConvertDetails[] =
     "Anything else is reported (\"not an address\") and gives exit status 1; the\n"
     "other addresses still convert. \"-\" reads one address per line from standard\n"
     "input, skipping empty lines and lines that begin with # or ;.\n"
+    "A line shows both sides; \"(read ...)\" follows the label when it names\n"
+    "another address than the one read, and a side without a value shows its\n"
+    "caption alone. --values prints only the converted value of each address (an\n"
+    "empty line for a side without one); --raw writes BBOOOO for $BB:OOOO.\n"
     "--as-typed reads every argument and line as the window's field does: only\n"
     "the first 18 characters and only hexadecimal digits count, the first six of\n"
     "them; nothing is rejected or skipped, and JSON keeps its earlier keys.\n"
@@ -37,8 +41,11 @@ static const char ConvertDetails[] =
 constexpr int AsTypedOption = 0; // places in the rows' own options
 constexpr int FilterOption = 1;
 constexpr int VerboseOption = 2;
+constexpr int ValuesOption = 3;
 
 static int runConvert(const Invocation& call, EditedSide from) {
+    if (ownOptionGiven(call, FilterOption) && ownOptionGiven(call, ValuesOption))
+        return usageError(call, "--filter writes the text, not --values");
     if (ownOptionGiven(call, FilterOption))
         return runFilterCommand(call, from, call.ownValue[FilterOption],
                                 ownOptionGiven(call, VerboseOption));
@@ -48,6 +55,9 @@ static int runConvert(const Invocation& call, EditedSide from) {
         return usageError(call, "missing ADDRESS");
     ConvertSettings settings = convertSettingsOf(call.settings, from);
     settings.asTyped = ownOptionGiven(call, AsTypedOption);
+    settings.valuesOnly = ownOptionGiven(call, ValuesOption);
+    if (settings.valuesOnly && settings.json)
+        return usageError(call, "--values writes text, not --json");
 
     static OutputBuffer out;
     static AddressConverter converter;
@@ -76,6 +86,7 @@ static int runConvert(const Invocation& call, EditedSide from) {
         {"as-typed", 0, nullptr, "read addresses as the window's field does"},                     \
             {"filter", 0, "[=annotate]", "convert the addresses in a text (standard input)"},      \
             {"verbose", 'v', nullptr, "count the filtered tokens on standard error"},              \
+            {"values", 0, nullptr, "print only the converted values, one per line"},               \
     }
 
 static int runSnesToPc(const Invocation& call) {

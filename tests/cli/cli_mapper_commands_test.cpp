@@ -45,11 +45,11 @@ TEST(CliMappers, ConversionsUnderTheAddedTypes) {
         {{"pc2snes", "--sa1-banks", "82,83,80,81", "-tsa1", "--no-header", "0", "400000"},
          0,
          "PC File Address $00:0000 -> SNES SA-1 $80:8000\n"
-         "PC Invalid $40:0000 -> SNES N/A $00:0000\n"},
+         "PC Invalid $40:0000 -> SNES N/A\n"},
         {{"snes2pc", "--bmaps=3", "-t", "sa1", "00:6000", "00:2224", "80:3010"},
          0,
          "SNES BW-RAM $00:6000 -> PC SRAM Offset $00:6000\n"
-         "SA-1 BMAPS $00:2224 -> PC N/A $00:0000\n"
+         "SA-1 BMAPS $00:2224 -> PC N/A\n"
          "SNES I-RAM $80:3010 -> I-RAM Offset $00:0010\n"},
         {{"snes2pc", "-t", "superfx", "--json", "--raw", "00:3030", "DF:FFFF"},
          0,
@@ -62,10 +62,10 @@ TEST(CliMappers, ConversionsUnderTheAddedTypes) {
         {{"pc2snes", "-t", "superfx", "--no-header", "1FFFFF", "200000"},
          0,
          "PC File Address $1F:FFFF -> SNES SuperFX $3F:FFFF\n"
-         "PC Invalid $20:0000 -> SNES N/A $00:0000\n"},
+         "PC Invalid $20:0000 -> SNES N/A\n"},
         {{"pc2snes", "-t", "norom", "1FF", "200", "7E0200"},
          0,
-         "PC Invalid $00:01FF -> SNES N/A $00:0000\n"
+         "PC Invalid $00:01FF -> SNES N/A\n"
          "PC File Address $00:0200 -> SNES NoROM $00:0000\n"
          "PC File Address $7E:0200 -> SNES NoROM $7E:0000\n"},
         // A later -t replaces an added mapper, and the seven types answer as before.

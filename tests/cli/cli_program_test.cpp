@@ -188,7 +188,7 @@ TEST(CliProgram, StrictAddressesAreRejectedOneByOneAndTheOthersConvert) {
     EXPECT_EQ(plain.out, "SNES LoROM $80:8000 -> PC File Address $00:0200\n"
                          "SNES LoROM $80:8000 -> PC File Address $00:0200\n"
                          "SNES RAM $7E:0100 -> ZSNES ZST $00:0D13\n"
-                         "SNES INIDISP $00:2100 -> PC N/A $00:0000\n");
+                         "SNES INIDISP $00:2100 -> PC N/A\n");
     EXPECT_EQ(plain.err, "zorvane-cli: not an address: 'zzzz'\n"
                          "zorvane-cli: not an address: ''\n"
                          "zorvane-cli: line 6: not an address: '80:800'\n"
