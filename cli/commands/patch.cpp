@@ -10,7 +10,7 @@
 #include "engine/mapping_choice.h"
 #include "cli/output_buffer.h"
 #include "patch/patch_ranges.h"
-#include "cli/platform_io.h"
+#include "cli/operand_file.h"
 #include "cli/subcommands.h"
 #include "cli/usage.h"
 #include "rom/byte_source.h"
@@ -30,7 +30,8 @@ static const char PatchDetails[] =
     "SNES addresses, one line per piece without a gap on the SNES side; then a\n"
     "summary. The patch is checked first (IPS structure; BPS structure and CRC32,\n"
     "with --source the source's size and CRC32); a broken patch is an error\n"
-    "naming the byte offset where it broke. Nothing is ever written.\n"
+    "naming the byte offset where it broke. \"-\" reads a patch (or, with\n"
+    "--source -, the source) from standard input. Nothing is ever written.\n"
     "\n"
     "Examples:\n"
     "  zorvane-cli patch --no-header translation.bps\n"
@@ -50,7 +51,7 @@ struct PatchListing {
 // The source file given with --source, read once.
 struct SourceFile {
     const char* path;
-    FILE* stream;
+    OperandFile file;
     RomByteSource bytes;
     bool crcTaken;
     bool crcRead;
@@ -236,8 +237,11 @@ static int reportProblem(const char* path, const PatchProblem& problem) {
     return ExitFailure;
 }
 
-static int reportFileError(const char* path, const char* message) {
-    fprintf(stderr, "%s: %s: %s\n", CliName, path, message);
+static int reportFileError(const char* path, const char* message, const char* reason = nullptr) {
+    if (reason != nullptr)
+        fprintf(stderr, "%s: %s: %s (%s)\n", CliName, path, message, reason);
+    else
+        fprintf(stderr, "%s: %s: %s\n", CliName, path, message);
     return ExitFailure;
 }
 
@@ -272,15 +276,12 @@ static int checkBpsSource(const char* path, const BpsPatch& bps, SourceFile* sou
 
 static int listPatch(OutputBuffer& out, const PatchMapping& mapping, const char* path, bool json,
                      SourceFile* source) {
-    FILE* stream = nullptr;
-    int error = 0;
-    if (openRegularFile(path, &stream, &error) != Opened)
-        return reportFileError(path, "cannot open the patch");
-    RomByteSource bytes;
-    if (!romStreamSource(stream, bytes)) {
-        fclose(stream);
-        return reportFileError(path, "cannot open the patch");
+    static OperandFile file;
+    if (!openOperandFile(path, file)) {
+        closeOperandFile(file);
+        return reportFileError(path, "cannot open the patch", file.reason);
     }
+    const RomByteSource& bytes = file.source;
     static PatchListing listing;
     listing = PatchListing{&out, {}, path, json, 0, 0};
     startSplit(listing.splitter, mapping, PieceSink{takePiece, &listing});
@@ -315,7 +316,7 @@ static int listPatch(OutputBuffer& out, const PatchMapping& mapping, const char*
     } else {
         problem = PatchProblem{PatchUnknownFormat, 0};
     }
-    fclose(stream);
+    closeOperandFile(file);
     finishSplit(listing.splitter);
     if (problem.error != PatchOk) {
         // The problem shows before the half-written listing of a patch that failed on reading.
@@ -333,15 +334,19 @@ static int runPatch(const Invocation& call) {
     choice = call.settings.mapping;
     const PatchMapping mapping = choiceMapping(choice);
 
-    SourceFile source = {call.ownValue[SourceOption], nullptr, {}, false, false, 0};
+    static SourceFile source;
+    source = SourceFile{call.ownValue[SourceOption], {}, {}, false, false, 0};
     if (source.path != nullptr) {
-        int error = 0;
-        if (openRegularFile(source.path, &source.stream, &error) != Opened ||
-            !romStreamSource(source.stream, source.bytes)) {
-            if (source.stream != nullptr)
-                fclose(source.stream);
-            return reportFileError(source.path, "cannot open the source");
+        // Standard input is read once: it can hold the source or patches, not both.
+        for (int i = 0; i < call.operandCount; i++) {
+            if (isStandardInputOperand(source.path) && isStandardInputOperand(call.operands[i]))
+                return usageError(call, "standard input holds the patch or the source, not both");
         }
+        if (!openOperandFile(source.path, source.file)) {
+            closeOperandFile(source.file);
+            return reportFileError(source.path, "cannot open the source", source.file.reason);
+        }
+        source.bytes = source.file.source;
     }
 
     static OutputBuffer out;
@@ -360,8 +365,7 @@ static int runPatch(const Invocation& call) {
         if (patchStatus != ExitSuccess)
             status = patchStatus;
     }
-    if (source.stream != nullptr)
-        fclose(source.stream);
+    closeOperandFile(source.file);
     if (!flushOutput(out))
         return ioError("cannot write the results");
     return status;

@@ -583,8 +583,8 @@ TEST_F(CliHostileInput, FilesThatAreNoImage) {
         } cases[] = {
             {{"detect", path}, "Could not access ROM! (not a regular file)"},
             {{"info", path}, "not a regular file"},
-            {{"patch", path}, "cannot open the patch"},
-            {{"patch", "--source", path, patch}, "cannot open the source"},
+            {{"patch", path}, "cannot open the patch (not a regular file)"},
+            {{"patch", "--source", path, patch}, "cannot open the source (not a regular file)"},
         };
         for (const auto& c : cases) {
             const RunResult r = run(c.args);
@@ -635,8 +635,8 @@ TEST_F(CliHostileInput, UnreadableFile) {
     } cases[] = {
         {{"detect", locked}, "Could not access ROM! (Permission denied)"},
         {{"info", locked}, "Permission denied"},
-        {{"patch", locked}, "cannot open the patch"},
-        {{"patch", "--source", locked, patch}, "cannot open the source"},
+        {{"patch", locked}, "cannot open the patch (Permission denied)"},
+        {{"patch", "--source", locked, patch}, "cannot open the source (Permission denied)"},
     };
     for (const auto& c : cases) {
         const RunResult r = run(c.args);
@@ -747,7 +747,10 @@ TEST_F(CliHostileInput, NonAsciiAndVeryLongNames) {
          "",
          "zorvane-cli: " + tooLong + ": Could not access ROM! (File name too long)\n"},
         {{"info", tooLong}, 1, "", "zorvane-cli: " + tooLong + ": File name too long\n"},
-        {{"patch", tooLong}, 1, "", "zorvane-cli: " + tooLong + ": cannot open the patch\n"},
+        {{"patch", tooLong},
+         1,
+         "",
+         "zorvane-cli: " + tooLong + ": cannot open the patch (File name too long)\n"},
     };
     for (const auto& c : cases) {
         const RunResult r = run(c.args);

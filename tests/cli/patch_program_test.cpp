@@ -120,7 +120,8 @@ TEST_F(PatchProgram, SourceChecksAndBrokenPatches) {
     EXPECT_EQ(r.err, "zorvane-cli: damaged.bps: patch CRC32 does not match at byte 2069 (0x815)\n"
                      "zorvane-cli: cut.ips: truncated record at byte 5 (0x5)\n"
                      "zorvane-cli: notes.txt: not an IPS or BPS patch at byte 0 (0x0)\n"
-                     "zorvane-cli: missing.ips: cannot open the patch\n");
+                     "zorvane-cli: missing.ips: cannot open the patch (No such file or "
+                     "directory)\n");
     EXPECT_EQ(r.out, "damaged.bps:\n\ncut.ips:\n\nnotes.txt:\n\nmissing.ips:\n\ngood.bps:\n"
                      "PC $00:0800-$00:0FFF (2,048 bytes) -> SNES LoROM $00:8800-$00:8FFF\n"
                      "2 actions, 1 range, 2,048 bytes changed\n");
@@ -128,7 +129,45 @@ TEST_F(PatchProgram, SourceChecksAndBrokenPatches) {
     EXPECT_EQ(run({"patch"}).status, 2);
     r = run({"patch", "--source", "absent.sfc", "good.bps"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.err, "zorvane-cli: absent.sfc: cannot open the source\n");
+    EXPECT_EQ(r.err, "zorvane-cli: absent.sfc: cannot open the source (No such file or "
+                     "directory)\n");
+}
+
+TEST_F(PatchProgram, StandardInputHoldsAPatchOrTheSource) {
+    const Bytes fix = IpsWriter().record(0x200, 4).end();
+    write("fix.ips", fix);
+    write("game.sfc", Bytes(0x8200, 0));
+    const std::string listing = "PC $00:0200-$00:0203 (4 bytes) -> SNES LoROM $00:8000-$00:8003\n"
+                                "1 record, 1 range, 4 bytes changed\n";
+    const std::string fixText(fix.begin(), fix.end());
+    const struct {
+        std::vector<std::string> args;
+        std::string input;
+        int status;
+        std::string out;
+        std::string err;
+    } cases[] = {
+        {{"patch", "-"}, fixText, 0, listing, ""},
+        {{"patch", "--source", "-", "fix.ips"},
+         std::string(0x8200, '\0'),
+         0,
+         "PC $00:0200-$00:0203 (4 bytes) -> SNES LoROM $00:8000-$00:8003\n"
+         "1 record, 1 range, 4 bytes changed\n",
+         ""},
+        {{"patch", "-"}, "", 1, "", "zorvane-cli: -: not an IPS or BPS patch at byte 0 (0x0)\n"},
+        {{"patch", "--source", "-", "-"},
+         fixText,
+         2,
+         "",
+         "zorvane-cli: standard input holds the patch or the source, not both (see "
+         "'zorvane-cli patch --help')\n"},
+    };
+    for (const auto& c : cases) {
+        const RunResult r = run(c.args, c.input);
+        EXPECT_EQ(r.status, c.status) << c.args.back();
+        EXPECT_EQ(r.out, c.out) << c.args.back();
+        EXPECT_EQ(r.err, c.err) << c.args.back();
+    }
 }
 
 TEST_F(PatchProgram, FilterKeepsEveryOtherByteAndCounts) {

@@ -22,7 +22,7 @@ endfunction()
 foreach(path folder NUL)
   expect_run(1 "${path}: Could not access ROM! (" detect ${path})
   expect_run(1 "zorvane-cli: ${path}: " info ${path})
-  expect_run(1 "${path}: cannot open the patch" patch ${path})
+  expect_run(1 "${path}: cannot open the patch (" patch ${path})
   expect_run(1 "${path}: cannot open the source" patch --source ${path} fix.ips)
 endforeach()
 expect_run(1 "empty.sfc: Cannot determine ROM memory map type. (no internal header found)"
