@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "cli/escaped_text.h"
 #include "notation/mapping_names.h"
 #include "cli/text_writers.h"
 #include "cli/usage.h"
@@ -296,15 +297,15 @@ static void reject(AddressConverter& converter, const char* bytes, size_t count,
     const char* more = cut ? "..." : "";
     // One line assembled and written as bytes: a NUL inside the rejected text would end a
     // %s and misquote it.
-    static char message[RejectPrefixSize + HeldAddressSize + RejectSuffixSize];
+    static char message[RejectPrefixSize + escapedSize(HeldAddressSize) + RejectSuffixSize];
     int length = lineNumber == 0
                      ? snprintf(message, RejectPrefixSize, "%s: not an address: '", CliName)
                      : snprintf(message, RejectPrefixSize, "%s: line %llu: not an address: '",
                                 CliName, static_cast<unsigned long long>(lineNumber));
     if (length < 0 || length >= static_cast<int>(RejectPrefixSize))
         length = 0;
-    memcpy(message + length, bytes, static_cast<size_t>(shown));
-    length += shown;
+    // Escaped, so a terminal never receives the text's control bytes.
+    length += static_cast<int>(escapeText(message + length, bytes, static_cast<size_t>(shown)));
     length += snprintf(message + length, RejectSuffixSize, "%s'\n", more);
     fwrite(message, 1, static_cast<size_t>(length), stderr);
     fflush(stderr); // the Windows runtime may hold an fwrite to an unbuffered stream

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "cli/platform_io.h"
+#include "cli/stream_start.h"
 #include "engine/engine.h"
 
 constexpr size_t BankFormLength = 8; // $BB:OOOO
@@ -168,18 +169,23 @@ void finishFilter(AddressFilter& filter) {
     }
 }
 
-bool filterInput(AddressFilter& filter, int fd) {
+FilterInputResult filterInput(AddressFilter& filter, int fd) {
     static char chunk[FilterChunkSize];
+    StreamStart start = StartPlain;
+    long count = readStreamStart(fd, chunk, sizeof chunk, start);
+    if (start == StartUtf16)
+        return FilterUtf16;
+    // A UTF-8 mark is copied through with the rest: it begins no token.
     for (;;) {
-        const long count = readInput(fd, chunk, sizeof chunk);
         if (count < 0)
-            return false;
+            return FilterReadFailed;
         if (count == 0)
             break;
         filterBytes(filter, chunk, static_cast<size_t>(count));
         // The next read may wait for more input: pass on what is decided so far.
         flushOutput(*filter.out);
+        count = readInput(fd, chunk, sizeof chunk);
     }
     finishFilter(filter);
-    return true;
+    return FilterDone;
 }

@@ -38,6 +38,8 @@ void startAddressFilter(AddressFilter& filter, const FilterSettings& settings, O
 void filterBytes(AddressFilter& filter, const char* bytes, size_t count);
 void finishFilter(AddressFilter& filter); // at the end of the input
 
+enum FilterInputResult { FilterDone, FilterReadFailed, FilterUtf16 };
+
 // Filters everything the descriptor holds, flushing the output after each read so results
-// stream; false when reading failed.
-bool filterInput(AddressFilter& filter, int fd);
+// stream. A UTF-16 text is not read.
+FilterInputResult filterInput(AddressFilter& filter, int fd);

@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "cli/utf8_lead.h"
+
 static const char Replacement[] = "\\ufffd";
 static const char HexDigits[] = "0123456789abcdef";
 
@@ -38,28 +40,9 @@ static bool needsEscape(uint8_t c) {
 // Starts a multi-byte character with its lead byte; false for a byte that starts none.
 static bool startCharacter(JsonStringWriter& writer, uint8_t c) {
     uint32_t needed;
-    uint8_t lower = 0x80, upper = 0xBF;
-    if (c >= 0xC2 && c <= 0xDF) {
-        needed = 1;
-    } else if (c == 0xE0) {
-        needed = 2; // no overlong forms
-        lower = 0xA0;
-    } else if (c == 0xED) {
-        needed = 2; // no surrogates
-        upper = 0x9F;
-    } else if (c >= 0xE1 && c <= 0xEF) {
-        needed = 2;
-    } else if (c == 0xF0) {
-        needed = 3;
-        lower = 0x90;
-    } else if (c >= 0xF1 && c <= 0xF3) {
-        needed = 3;
-    } else if (c == 0xF4) {
-        needed = 3; // nothing above U+10FFFF
-        upper = 0x8F;
-    } else {
+    uint8_t lower, upper;
+    if (!utf8Lead(c, needed, lower, upper))
         return false;
-    }
     writer.pending[0] = c;
     writer.pendingCount = 1;
     writer.needed = needed;

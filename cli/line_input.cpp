@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "cli/platform_io.h"
+#include "cli/stream_start.h"
 
 // The rest of a piece holds no LF: the line goes on in the next piece. A CR at its end may
 // be half of a CR LF.
@@ -79,16 +80,22 @@ void finishLines(AddressConverter& converter, LineSplitter& splitter) {
 InputResult convertInputLines(AddressConverter& converter, int fd) {
     static char chunk[InputChunkSize];
     LineSplitter splitter;
+    StreamStart start = StartPlain;
+    long count = readStreamStart(fd, chunk, sizeof chunk, start);
+    if (start == StartUtf16)
+        return InputUtf16;
+    size_t skipped = start == StartUtf8Mark ? Utf8MarkLength : 0;
     for (;;) {
-        const long count = readInput(fd, chunk, sizeof chunk);
         if (count < 0)
             return InputReadFailed;
         if (count == 0)
             break;
-        feedLines(converter, splitter, chunk, static_cast<size_t>(count));
+        feedLines(converter, splitter, chunk + skipped, static_cast<size_t>(count) - skipped);
+        skipped = 0;
         // The next read may wait for more input: show what is done so far.
         if (!flushOutput(*converter.out))
             return InputWriteFailed;
+        count = readInput(fd, chunk, sizeof chunk);
     }
     finishLines(converter, splitter);
     return InputDone;

@@ -21,7 +21,8 @@ void feedLines(AddressConverter& converter, LineSplitter& splitter, const char* 
                size_t count);
 void finishLines(AddressConverter& converter, LineSplitter& splitter); // at end of input
 
-enum InputResult { InputDone, InputReadFailed, InputWriteFailed };
+enum InputResult { InputDone, InputReadFailed, InputWriteFailed, InputUtf16 };
 
-// Converts every line of the descriptor, stopping at the first failed write.
+// Converts every line of the descriptor, stopping at the first failed write. A UTF-8
+// byte-order mark at its start is skipped; a UTF-16 text is not read (InputUtf16).
 InputResult convertInputLines(AddressConverter& converter, int fd);

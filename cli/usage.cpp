@@ -3,8 +3,11 @@
 // in it by itself; every line stays under 80 columns. Writes to standard output and error.
 #include "cli/usage.h"
 
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
+
+#include "cli/escaped_text.h"
 
 #include "notation/mapping_names.h"
 #include "cli/subcommands.h"
@@ -131,8 +134,10 @@ int printVersion() {
 int usageError(const Subcommand* subcommand, const char* message, const char* subject,
                const char* suggestion) {
     fprintf(stderr, "%s: %s", CliName, message);
-    if (subject != nullptr)
-        fprintf(stderr, " '%s'", subject);
+    if (subject != nullptr) {
+        fputc(' ', stderr);
+        writeQuotedText(subject, strlen(subject));
+    }
     if (suggestion != nullptr)
         fprintf(stderr, ", did you mean '%s'?", suggestion);
     if (subcommand != nullptr)
@@ -145,6 +150,38 @@ int usageError(const Subcommand* subcommand, const char* message, const char* su
 int ioError(const char* message) {
     fprintf(stderr, "%s: %s\n", CliName, message);
     return ExitFailure;
+}
+
+int fileError(const char* path, const char* format, ...) {
+    fprintf(stderr, "%s: ", CliName);
+    writeFileName(stderr, path);
+    fputs(": ", stderr);
+    va_list arguments;
+    va_start(arguments, format);
+    vfprintf(stderr, format, arguments);
+    va_end(arguments);
+    fputc('\n', stderr);
+    fflush(stderr); // the Windows runtime may hold a write to an unbuffered stream
+    return ExitFailure;
+}
+
+void writeQuotedText(const char* bytes, size_t count) {
+    constexpr size_t Piece = 256;
+    char escaped[escapedSize(Piece)];
+    fputc('\'', stderr);
+    // Pieces end where a character may: a piece ends early rather than inside one.
+    size_t start = 0;
+    while (start < count) {
+        size_t end = start + Piece < count ? start + Piece : count;
+        while (end < count && end > start &&
+               (static_cast<unsigned char>(bytes[end]) & 0xC0) == 0x80)
+            end--;
+        if (end == start)
+            end = start + Piece < count ? start + Piece : count;
+        fwrite(escaped, 1, escapeText(escaped, bytes + start, end - start), stderr);
+        start = end;
+    }
+    fputc('\'', stderr);
 }
 
 // help [SUBCOMMAND]

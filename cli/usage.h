@@ -1,6 +1,8 @@
 // zorvane-cli's help, version and usage-error texts, and its exit statuses.
 #pragma once
 
+#include <cstddef>
+
 #include "cli/subcommand.h"
 #include "generated/version.h"
 
@@ -28,3 +30,8 @@ inline int usageError(const Invocation& call, const char* message, const char* s
 }
 // One line on standard error for a failed read or write; returns ExitFailure.
 int ioError(const char* message);
+// "zorvane-cli: NAME: <printf text>" on standard error, the file name escaped as every
+// message has it; returns ExitFailure.
+int fileError(const char* path, const char* format, ...);
+// "'<text>'" on standard error with control and invalid bytes escaped.
+void writeQuotedText(const char* bytes, size_t count);

@@ -3,6 +3,7 @@
 // both codes. A malformed operand is reported as snes2pc reports a malformed address.
 // Writes standard output and error.
 #include <cstdio>
+#include <cstring>
 
 #include "cli/address_converter.h"
 #include "notation/cheat_codes.h"
@@ -119,7 +120,10 @@ static void reject(OutputBuffer& out, bool json, const char* error, const char* 
         return;
     }
     flushOutput(out);
-    fprintf(stderr, "%s: %s: '%s'\n", CliName, error, text);
+    fprintf(stderr, "%s: %s: ", CliName, error);
+    writeQuotedText(text, strlen(text));
+    fputc('\n', stderr);
+    fflush(stderr);
 }
 
 static int runCheat(const Invocation& call) {

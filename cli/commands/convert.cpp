@@ -7,6 +7,7 @@
 #include "cli/commands/filter.h"
 #include "cli/line_input.h"
 #include "cli/output_buffer.h"
+#include "cli/stream_start.h"
 #include "cli/subcommands.h"
 #include "cli/usage.h"
 
@@ -74,6 +75,10 @@ static int runConvert(const Invocation& call, EditedSide from) {
         if (result == InputReadFailed) {
             flushOutput(out);
             return ioError("cannot read standard input");
+        }
+        if (result == InputUtf16) {
+            flushOutput(out);
+            return refuseUtf16Input();
         }
     }
     if (!flushOutput(out))

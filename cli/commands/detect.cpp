@@ -109,8 +109,7 @@ static int runDetect(const Invocation& call) {
         } else {
             // After the results before it, so a terminal shows them in order.
             flushOutput(out);
-            fprintf(stderr, "%s: %s: %s (%s)\n", CliName, path, errorText(outcome.result),
-                    outcome.reason);
+            fileError(path, "%s (%s)", errorText(outcome.result), outcome.reason);
         }
     }
     if (!flushOutput(out)) {

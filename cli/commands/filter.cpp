@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "cli/address_filter.h"
+#include "cli/stream_start.h"
 #include "engine/mapping_choice.h"
 #include "cli/usage.h"
 
@@ -34,14 +35,18 @@ int runFilterCommand(const Invocation& call, EditedSide from, const char* mode, 
     static AddressFilter filter;
     startOutput(out, stdout);
     startAddressFilter(filter, settings, out);
-    const bool read = filterInput(filter, StdinDescriptor);
+    const FilterInputResult read = filterInput(filter, StdinDescriptor);
+    if (read == FilterUtf16) {
+        flushOutput(out);
+        return refuseUtf16Input();
+    }
     const bool written = flushOutput(out);
     if (verbose)
         fprintf(stderr, "%s: %llu %s replaced, %llu kept\n", CliName,
                 static_cast<unsigned long long>(filter.replaced),
                 filter.replaced == 1 ? "token" : "tokens",
                 static_cast<unsigned long long>(filter.kept));
-    if (!read)
+    if (read == FilterReadFailed)
         return ioError("cannot read standard input");
     if (!written)
         return ioError("cannot write the results");

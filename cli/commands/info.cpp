@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "cli/escaped_text.h"
 #include "cli/json_text.h"
 #include "cli/output_buffer.h"
 #include "cli/operand_file.h"
@@ -154,7 +155,7 @@ static void plainScores(OutputBuffer& out, const HeaderReport& report) {
 static void writePlainReport(OutputBuffer& out, const char* path, const HeaderReport& report) {
     char size[SizeTextSize], other[SizeTextSize];
     fieldName(out, "file"); // a path may be longer than a formatted line
-    outputText(out, path);
+    outputFileName(out, path);
     outputChar(out, '\n');
     // The image size in KiB, MiB or GiB beside the bytes when it is a whole number of them.
     char note[SizeTextSize + sizeof " ()"] = "";
@@ -400,7 +401,7 @@ static int runInfo(const Invocation& call) {
             if (!json) {
                 // The report so far goes out first, so the two streams read in order.
                 flushOutput(out);
-                fprintf(stderr, "%s: %s: %s\n", CliName, path, reason);
+                fileError(path, "%s", reason);
             }
         }
     }

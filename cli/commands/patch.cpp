@@ -6,6 +6,7 @@
 
 #include "patch/bps_patch.h"
 #include "patch/ips_patch.h"
+#include "cli/escaped_text.h"
 #include "cli/json_text.h"
 #include "engine/mapping_choice.h"
 #include "cli/output_buffer.h"
@@ -231,18 +232,15 @@ static void writeSummary(const PatchListing& listing, const PatchFacts& facts) {
 
 // zorvane-cli: PATH: <problem> at byte N (0xN)
 static int reportProblem(const char* path, const PatchProblem& problem) {
-    fprintf(stderr, "%s: %s: %s at byte %llu (0x%llX)\n", CliName, path,
-            patchErrorText(problem.error), static_cast<unsigned long long>(problem.offset),
-            static_cast<unsigned long long>(problem.offset));
-    return ExitFailure;
+    return fileError(path, "%s at byte %llu (0x%llX)", patchErrorText(problem.error),
+                     static_cast<unsigned long long>(problem.offset),
+                     static_cast<unsigned long long>(problem.offset));
 }
 
 static int reportFileError(const char* path, const char* message, const char* reason = nullptr) {
     if (reason != nullptr)
-        fprintf(stderr, "%s: %s: %s (%s)\n", CliName, path, message, reason);
-    else
-        fprintf(stderr, "%s: %s: %s\n", CliName, path, message);
-    return ExitFailure;
+        return fileError(path, "%s (%s)", message, reason);
+    return fileError(path, "%s", message);
 }
 
 static bool takeSourceCrc(SourceFile& source) {
@@ -266,12 +264,11 @@ static int checkBpsSource(const char* path, const BpsPatch& bps, SourceFile* sou
     if (source->bytes.size == bps.sourceSize && source->crc == bps.sourceCrc)
         return ExitSuccess;
     facts.crc = 0;
-    fprintf(stderr,
-            "%s: %s: the source has %llu bytes and CRC32 %08X; the patch is for %llu bytes "
-            "and CRC32 %08X\n",
-            CliName, path, static_cast<unsigned long long>(source->bytes.size), source->crc,
-            static_cast<unsigned long long>(bps.sourceSize), bps.sourceCrc);
-    return ExitFailure;
+    return fileError(path,
+                     "the source has %llu bytes and CRC32 %08X; the patch is for %llu bytes "
+                     "and CRC32 %08X",
+                     static_cast<unsigned long long>(source->bytes.size), source->crc,
+                     static_cast<unsigned long long>(bps.sourceSize), bps.sourceCrc);
 }
 
 static int listPatch(OutputBuffer& out, const PatchMapping& mapping, const char* path, bool json,
@@ -357,7 +354,7 @@ static int runPatch(const Invocation& call) {
         if (named) {
             if (i > 0)
                 outputChar(out, '\n');
-            outputText(out, call.operands[i]);
+            outputFileName(out, call.operands[i]);
             outputText(out, ":\n");
         }
         const int patchStatus = listPatch(out, mapping, call.operands[i], call.settings.json,

@@ -489,17 +489,14 @@ TEST_F(CliHostileInput, NulBytesInALine) {
                      15),
          1,
          "",
-         std::string("zorvane-cli: line 1: not an address: '80\0"
-                     "8000'\n"
-                     "zorvane-cli: line 2: not an address: '808000\0'\n",
-                     94)},
+         "zorvane-cli: line 1: not an address: '80\\x008000'\n"
+         "zorvane-cli: line 2: not an address: '808000\\x00'\n"},
         // Too long to hold: read in pieces, and still no empty line.
         {{"snes2pc", "-"},
          std::string(1, '\0') + std::string(5000, 'A') + "\n",
          1,
          "",
-         std::string("zorvane-cli: line 1: not an address: '\0", 39) + std::string(4095, 'A') +
-             "...'\n"},
+         "zorvane-cli: line 1: not an address: '\\x00" + std::string(4095, 'A') + "...'\n"},
         {{"snes2pc", "--filter"},
          std::string("a\0$808000\0b\n", 12),
          0,
