@@ -75,26 +75,33 @@ static void startTable(OptionTable& table, const char* mode) {
     memcpy(table.shortOptions, mode, table.shortLength + 1);
 }
 
+static void addCommonRows(OptionTable& table, uint32_t commonOptions) {
+    if (commonOptions & CommonType) {
+        addShort(table, 't', true);
+        addLong(table, "type", "TYPE", IdType);
+    }
+    if (commonOptions & CommonHeader) {
+        addLong(table, "header", nullptr, IdHeader);
+        addLong(table, "no-header", nullptr, IdNoHeader);
+    }
+    if (commonOptions & CommonRaw)
+        addLong(table, "raw", nullptr, IdRaw);
+    if (commonOptions & CommonJson)
+        addLong(table, "json", nullptr, IdJson);
+    if (commonOptions & CommonSa1) {
+        addLong(table, "sa1-banks", "C,D,E,F", IdSa1Banks);
+        addLong(table, "bmaps", "N", IdBmaps);
+    }
+}
+
+constexpr uint32_t AllCommonOptions =
+    CommonType | CommonHeader | CommonRaw | CommonJson | CommonSa1;
+
 static void buildSubcommandTable(const Subcommand& subcommand, OptionTable& table) {
     startTable(table, "-:");
     addShort(table, 'h', false);
     addLong(table, "help", nullptr, IdHelp);
-    if (subcommand.commonOptions & CommonType) {
-        addShort(table, 't', true);
-        addLong(table, "type", "TYPE", IdType);
-    }
-    if (subcommand.commonOptions & CommonHeader) {
-        addLong(table, "header", nullptr, IdHeader);
-        addLong(table, "no-header", nullptr, IdNoHeader);
-    }
-    if (subcommand.commonOptions & CommonRaw)
-        addLong(table, "raw", nullptr, IdRaw);
-    if (subcommand.commonOptions & CommonJson)
-        addLong(table, "json", nullptr, IdJson);
-    if (subcommand.commonOptions & CommonSa1) {
-        addLong(table, "sa1-banks", "C,D,E,F", IdSa1Banks);
-        addLong(table, "bmaps", "N", IdBmaps);
-    }
+    addCommonRows(table, subcommand.commonOptions);
     for (int i = 0; i < OwnOptionLimit && subcommand.own[i].name != nullptr; i++) {
         const OwnOption& own = subcommand.own[i];
         if (own.shortName != '\0')
@@ -116,6 +123,54 @@ static int matchLong(const OptionTable& table, const char* name, size_t length) 
         found = found == -1 ? i : -2;
     }
     return found;
+}
+
+// The option of zorvane-cli, common or a subcommand's own, that a long option's text names
+// exactly or as the start of only one; null for none. For "X takes no --NAME".
+static const char* optionOfAnother(const char* name, size_t length) {
+    static OptionTable every;
+    startTable(every, "");
+    addCommonRows(every, AllCommonOptions);
+    const char* found = nullptr;
+    int begun = 0;
+    for (int i = 0; i < every.count; i++) {
+        if (strncmp(every.rows[i].name, name, length) == 0) {
+            if (every.rows[i].name[length] == '\0')
+                return every.rows[i].name;
+            found = every.rows[i].name;
+            begun++;
+        }
+    }
+    for (int s = 0; subcommandAt(s) != nullptr; s++) {
+        for (const OwnOption& own : subcommandAt(s)->own) {
+            if (own.name == nullptr)
+                break;
+            if (strncmp(own.name, name, length) != 0)
+                continue;
+            if (own.name[length] == '\0')
+                return own.name;
+            if (found == nullptr || strcmp(found, own.name) != 0) {
+                found = own.name;
+                begun++;
+            }
+        }
+    }
+    return begun == 1 ? found : nullptr;
+}
+
+// Whether a short option letter is one of another subcommand's (or a common one).
+static bool shortOfAnother(int letter) {
+    if (letter == IdType)
+        return true;
+    for (int s = 0; subcommandAt(s) != nullptr; s++) {
+        for (const OwnOption& own : subcommandAt(s)->own) {
+            if (own.name == nullptr)
+                break;
+            if (own.shortName == letter)
+                return true;
+        }
+    }
+    return false;
 }
 
 static int reportLongError(const Subcommand* subcommand, const OptionTable& table,
@@ -150,6 +205,14 @@ static int reportLongError(const Subcommand* subcommand, const OptionTable& tabl
         if (used < sizeof message)
             snprintf(message + used, sizeof message - used, ")");
         return usageError(subcommand, message);
+    }
+    if (subcommand != nullptr) {
+        const char* elsewhere = optionOfAnother(name, length);
+        if (elsewhere != nullptr) {
+            char message[MessageSize];
+            snprintf(message, sizeof message, "%s takes no --%s", subcommand->name, elsewhere);
+            return usageError(subcommand, message);
+        }
     }
     const char* names[OptionTableSize];
     for (int i = 0; i < table.count; i++)
@@ -188,6 +251,11 @@ static int reportOptionError(const Subcommand* subcommand, const OptionTable& ta
                 return usageError(subcommand, message, text);
             }
         }
+    }
+    if (subcommand != nullptr && optopt != 0 && shortOfAnother(optopt)) {
+        char message[MessageSize];
+        snprintf(message, sizeof message, "%s takes no %s", subcommand->name, text);
+        return usageError(subcommand, message);
     }
     return usageError(subcommand, "unknown option", text);
 }
@@ -286,6 +354,8 @@ int runCommandLine(int argc, char** argv) {
     addLong(table, "help", nullptr, IdHelp);
     addShort(table, 'V', false);
     addLong(table, "version", nullptr, IdVersion);
+    // The common options may also stand before the subcommand, as git takes -C there.
+    addCommonRows(table, AllCommonOptions);
     optind = 0;
     opterr = 0;
     for (;;) {
@@ -296,16 +366,32 @@ int runCommandLine(int argc, char** argv) {
             return printHelp(nullptr);
         if (id == IdVersion)
             return printVersion();
-        return reportOptionError(nullptr, table, id, argc, argv);
+        if (id == '?' || id == ':')
+            return reportOptionError(nullptr, table, id, argc, argv);
     }
-    if (optind >= argc)
+    int first = optind; // the subcommand's word
+    // A "--" before the subcommand only ends the options there.
+    const bool ended = first > 1 && strcmp(argv[first - 1], "--") == 0;
+    if (first >= argc)
         return usageError(nullptr, "missing subcommand");
-    const Subcommand* subcommand = findSubcommand(argv[optind]);
+    const Subcommand* subcommand = findSubcommand(argv[first]);
     if (subcommand == nullptr)
-        return usageError(nullptr, "unknown subcommand", argv[optind],
-                          closestSubcommandName(argv[optind]));
+        return usageError(nullptr, "unknown subcommand", argv[first],
+                          closestSubcommandName(argv[first]));
+    if (ended) {
+        for (int i = first; i < argc; i++)
+            argv[i - 1] = argv[i];
+        argc--;
+        first--;
+    }
+    // The options before it go right after it, where its own parser reads and checks them
+    // (so "detect takes no --type" holds wherever --type stands).
+    char* name = argv[first];
+    for (int i = first; i > 1; i--)
+        argv[i] = argv[i - 1];
+    argv[1] = name;
     Invocation call;
-    const int status = parseInvocation(*subcommand, argc - optind, argv + optind, call);
+    const int status = parseInvocation(*subcommand, argc - 1, argv + 1, call);
     if (status >= 0)
         return status;
     return subcommand->run(call);

@@ -64,6 +64,30 @@ TEST(CliProgram, OptionSpellingsAllMeanTheSame) {
     }
 }
 
+TEST(CliProgram, CommonOptionsMayStandBeforeTheSubcommand) {
+    const struct {
+        std::vector<std::string> args;
+        std::string out;
+    } cases[] = {
+        {{"--no-header", "snes2pc", "80:8000"},
+         "SNES LoROM $80:8000 -> PC File Address $00:0000\n"},
+        {{"-t", "hirom", "--raw", "pc2snes", "10200"},
+         "PC File Address 010200 -> SNES HiROM C10000\n"},
+        {{"-thirom", "--", "snes2pc", "C0:0000", "--no-header"},
+         "SNES HiROM $C0:0000 -> PC File Address $00:0000\n"},
+        // A later option wins, wherever each stands.
+        {{"--no-header", "snes2pc", "--header", "80:8000"},
+         "SNES LoROM $80:8000 -> PC File Address $00:0200\n"},
+        {{"--json", "--ty=norom", "snes2pc", "--", "-"}, ""},
+    };
+    for (const auto& c : cases) {
+        const RunResult r = run(c.args, "");
+        EXPECT_EQ(r.err, "") << joined(c.args);
+        EXPECT_EQ(r.status, 0) << joined(c.args);
+        EXPECT_EQ(r.out, c.out) << joined(c.args);
+    }
+}
+
 TEST(CliProgram, UsageErrorsNameTheMistakeAndSuggestANearName) {
     const struct {
         std::vector<std::string> args;
@@ -97,8 +121,18 @@ TEST(CliProgram, UsageErrorsNameTheMistakeAndSuggestANearName) {
          "unknown type 'LoROM', did you mean 'lorom'? (see 'zorvane-cli pc2snes --help')"},
         {{"pc2snes", "-t", "spc7110", "8000"},
          "unknown type 'spc7110' (see 'zorvane-cli pc2snes --help')"},
-        {{"detect", "--raw", "x.sfc"}, // an option of another subcommand
-         "unknown option '--raw' (see 'zorvane-cli detect --help')"},
+        {{"detect", "--raw", "x.sfc"}, // an option of another subcommand, named
+         "detect takes no --raw (see 'zorvane-cli detect --help')"},
+        {{"detect", "--type=hirom", "x.sfc"},
+         "detect takes no --type (see 'zorvane-cli detect --help')"},
+        {{"info", "-t", "hirom", "x.sfc"}, "info takes no -t (see 'zorvane-cli info --help')"},
+        {{"patch", "-v", "x.ips"}, "patch takes no -v (see 'zorvane-cli patch --help')"},
+        {{"map", "--sour=x"}, "map takes no --source (see 'zorvane-cli map --help')"},
+        {{"--type", "hirom", "detect", "x.sfc"}, // before the subcommand too
+         "detect takes no --type (see 'zorvane-cli detect --help')"},
+        {{"--raw"}, "missing subcommand (see 'zorvane-cli --help')"},
+        {{"--verbose", "snes2pc", "8000"}, // own options follow their subcommand
+         "unknown option '--verbose' (see 'zorvane-cli --help')"},
         {{"help", "detetc"},
          "unknown subcommand 'detetc', did you mean 'detect'? (see 'zorvane-cli --help')"},
         {{"snes2pc", "--"}, "missing ADDRESS (see 'zorvane-cli snes2pc --help')"},
