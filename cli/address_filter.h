@@ -1,9 +1,11 @@
 // The address filter: copies a byte stream to the output unchanged except for address
 // tokens, which it replaces by their conversion's value text (or, annotating, follows with
-// it in brackets). Tokens: $BB:OOOO, $BBOOOO (six hex digits) and 0xBBOOOO, in any case,
-// not followed by a letter or digit; a 0x token also not preceded by one. A token whose
-// conversion has no value stays as it is. Streaming in constant memory: a token split
-// between two pieces of input is carried over.
+// it in brackets). The token forms to look for are chosen (by default $BB:OOOO, $BBOOOO and
+// 0xBBOOOO; also BB:OOOO, $BB/OOOO and BB/OOOO, and six hexadecimal digits standing alone,
+// as debuggers' trace logs write them), in any case and never followed by a letter or
+// digit; a form that begins with a digit or 0x is also not preceded by one (nor by $). A
+// token whose conversion has no value, or whose region is not chosen, stays as it is.
+// Streaming in constant memory: a token split between two pieces of input is carried over.
 #pragma once
 
 #include <cstddef>
@@ -12,7 +14,19 @@
 #include "engine/mapping_choice.h"
 #include "cli/output_buffer.h"
 
-constexpr size_t FilterTokenLimit = 8; // "$BB:OOOO" and "0xBBOOOO"
+// The token forms, as a set.
+constexpr uint32_t TokenDollar = 1u << 0; // $BB:OOOO and $BBOOOO
+constexpr uint32_t TokenHex = 1u << 1;    // 0xBBOOOO
+constexpr uint32_t TokenColon = 1u << 2;  // BB:OOOO
+constexpr uint32_t TokenSlash = 1u << 3;  // $BB/OOOO and BB/OOOO
+constexpr uint32_t TokenBare = 1u << 4;   // BBOOOO
+constexpr uint32_t DefaultFilterTokens = TokenDollar | TokenHex;
+// The regions whose conversions replace their tokens, as a set of 1 << AddressRegion.
+constexpr uint32_t AllFilterRegions = ~0u;
+
+constexpr size_t FilterTokenLimit = 8; // "$BB:OOOO", "0xBBOOOO"
+// Undecided bytes carried between pieces: a token and the byte after it decide.
+constexpr size_t FilterCarrySize = 2 * (FilterTokenLimit + 1);
 
 // The conversion the tokens go through (a mapping choice's or any other, in the direction
 // of `from`) and how its values are written.
@@ -21,16 +35,19 @@ struct FilterSettings {
     EditedSide from;    // SnesSide: tokens are SNES addresses, PC values replace them
     bool formatResults; // values as $BB:OOOO, else BBOOOO
     bool annotate;
+    uint32_t tokens = DefaultFilterTokens;
+    uint32_t regions = AllFilterRegions;
 };
 
 struct AddressFilter {
     FilterSettings settings;
     OutputBuffer* out;
-    char pending[FilterTokenLimit]; // a token begun and not yet decided
-    size_t pendingLength;
-    bool afterAlnum; // the last byte passed on was a letter or a digit
+    bool startsToken[256];       // the bytes an enabled form begins with
+    char carry[FilterCarrySize]; // the undecided end of the last piece
+    size_t carryLength;
+    char previous; // the byte before the next one looked at
     uint64_t replaced;
-    uint64_t kept;         // tokens whose conversion has no value
+    uint64_t kept;         // tokens whose conversion has no value or another region
     ConverterState values; // formats the value texts
 };
 

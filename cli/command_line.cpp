@@ -29,9 +29,9 @@ enum OptionId : int {
     IdOwnFirst = 512, // + the own option's index
 };
 
-// help, type, header, no-header, raw, json, sa1-banks and bmaps; a new common option needs a
-// row here too.
-constexpr int CommonOptionRows = 8;
+// help, type and its "t", header, no-header, raw, json, sa1-banks and bmaps; a new common
+// option needs a row here too.
+constexpr int CommonOptionRows = 9;
 constexpr int OptionTableSize = CommonOptionRows + OwnOptionLimit;
 constexpr size_t ShortOptionsSize = 8 + 2 * OwnOptionLimit; // "-:", h, t: and the own letters
 constexpr size_t MessageSize = 256;
@@ -79,6 +79,8 @@ static void addCommonRows(OptionTable& table, uint32_t commonOptions) {
     if (commonOptions & CommonType) {
         addShort(table, 't', true);
         addLong(table, "type", "TYPE", IdType);
+        // "--t" meant --type before other long options began with t; it still does.
+        addLong(table, "t", "TYPE", IdType);
     }
     if (commonOptions & CommonHeader) {
         addLong(table, "header", nullptr, IdHeader);
@@ -215,11 +217,14 @@ static int reportLongError(const Subcommand* subcommand, const OptionTable& tabl
         }
     }
     const char* names[OptionTableSize];
-    for (int i = 0; i < table.count; i++)
-        names[i] = table.rows[i].name;
+    size_t count = 0;
+    for (int i = 0; i < table.count; i++) {
+        if (table.rows[i].name[1] != '\0') // not the one-letter alias, never a suggestion
+            names[count++] = table.rows[i].name;
+    }
     char typed[MessageSize];
     snprintf(typed, sizeof typed, "%.*s", static_cast<int>(length), name);
-    const char* near = closestName(typed, names, static_cast<size_t>(table.count));
+    const char* near = closestName(typed, names, count);
     char suggestion[MessageSize];
     if (near != nullptr)
         snprintf(suggestion, sizeof suggestion, "--%s", near);

@@ -37,7 +37,7 @@ _zorvane_cli() {
     local options=""
     case $sub in
         snes2pc | pc2snes)
-            options="--type= --header --no-header --raw --json $sa1 --as-typed --filter --verbose --values --help"
+            options="--type= --header --no-header --raw --json $sa1 --as-typed --filter --verbose --values --tokens= --regions= --help"
             ;;
         detect | info) options="--json --help" ;;
         patch) options="--type= --header --no-header --json $sa1 --source= --help" ;;

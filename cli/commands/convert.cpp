@@ -31,27 +31,42 @@ static const char ConvertDetails[] =
     "--filter copies standard input to standard output and replaces every\n"
     "$BB:OOOO, $BBOOOO and 0xBBOOOO in it by its conversion (=annotate: keeps\n"
     "it and adds the conversion in brackets); tokens without a value stay.\n"
+    "--tokens=LIST chooses the forms, from dollar ($BB:OOOO, $BBOOOO), 0x,\n"
+    "colon (BB:OOOO), slash ($BB/OOOO, BB/OOOO) and bare (six hexadecimal digits\n"
+    "standing alone, as trace logs open their lines); the default is dollar,0x.\n"
+    "--regions=LIST replaces only conversions of addresses in rom, sram, wram,\n"
+    "register, reserved or vram (say --regions=rom to leave RAM tokens alone).\n"
     "\n"
     "Examples:\n"
     "  zorvane-cli snes2pc 80:8000\n"
     "  zorvane-cli pc2snes -t hirom --no-header 10000\n"
     "  zorvane-cli snes2pc -t sa1 --sa1-banks=04,05,06,07 --no-header C0:0000\n"
     "  zorvane-cli snes2pc --json - < addresses.txt\n"
-    "  zorvane-cli snes2pc --filter=annotate -t hirom < notes.txt\n";
+    "  zorvane-cli snes2pc --filter=annotate -t hirom < notes.txt\n"
+    "  zorvane-cli snes2pc --filter --tokens=bare,colon,slash < trace.log\n";
 
 constexpr int AsTypedOption = 0; // places in the rows' own options
 constexpr int FilterOption = 1;
 constexpr int VerboseOption = 2;
 constexpr int ValuesOption = 3;
+constexpr int TokensOption = 4;
+constexpr int RegionsOption = 5;
 
 static int runConvert(const Invocation& call, EditedSide from) {
     if (ownOptionGiven(call, FilterOption) && ownOptionGiven(call, ValuesOption))
         return usageError(call, "--filter writes the text, not --values");
-    if (ownOptionGiven(call, FilterOption))
-        return runFilterCommand(call, from, call.ownValue[FilterOption],
-                                ownOptionGiven(call, VerboseOption));
+    if (ownOptionGiven(call, FilterOption)) {
+        const FilterChoice choice = {call.ownValue[FilterOption], call.ownValue[TokensOption],
+                                     call.ownValue[RegionsOption],
+                                     ownOptionGiven(call, VerboseOption)};
+        return runFilterCommand(call, from, choice);
+    }
     if (ownOptionGiven(call, VerboseOption))
         return usageError(call, "-v counts the tokens of --filter; missing --filter");
+    if (ownOptionGiven(call, TokensOption) || ownOptionGiven(call, RegionsOption))
+        return usageError(call, ownOptionGiven(call, TokensOption)
+                                    ? "--tokens chooses what --filter replaces; missing --filter"
+                                    : "--regions chooses what --filter replaces; missing --filter");
     if (call.operandCount == 0)
         return usageError(call, "missing ADDRESS");
     ConvertSettings settings = convertSettingsOf(call.settings, from);
@@ -92,6 +107,8 @@ static int runConvert(const Invocation& call, EditedSide from) {
             {"filter", 0, "[=annotate]", "convert the addresses in a text (standard input)"},      \
             {"verbose", 'v', nullptr, "count the filtered tokens on standard error"},              \
             {"values", 0, nullptr, "print only the converted values, one per line"},               \
+            {"tokens", 0, "LIST", "the token forms the filter replaces (below)"},                  \
+            {"regions", 0, "LIST", "the regions whose tokens the filter replaces"},                \
     }
 
 static int runSnesToPc(const Invocation& call) {

@@ -4,6 +4,15 @@
 
 #include "cli/subcommand.h"
 
-// mode: the value of --filter (null, or "annotate"); verbose: the token counts go to
-// standard error. Returns the exit status.
-int runFilterCommand(const Invocation& call, EditedSide from, const char* mode, bool verbose);
+// What the command line chose for the filter: the value of --filter (null, or "annotate"),
+// of --tokens and --regions (null when not given), and -v (the token counts go to standard
+// error).
+struct FilterChoice {
+    const char* mode;
+    const char* tokens;
+    const char* regions;
+    bool verbose;
+};
+
+// Returns the exit status.
+int runFilterCommand(const Invocation& call, EditedSide from, const FilterChoice& choice);

@@ -31,11 +31,10 @@ static std::string writeTrace(const std::string& dir, long lines, long& bytes) {
     std::mt19937 random(7);
     bytes = 0;
     for (long i = 0; i < lines; i++) {
-        const int n = fprintf(file, "%06x lda $%06X,x  A:%04X X:%04X Y:%04X P:envmxdizc\n",
-                              romAddress(random), romAddress(random),
-                              static_cast<unsigned>(random() & 0xFFFF),
-                              static_cast<unsigned>(random() & 0xFFFF),
-                              static_cast<unsigned>(random() & 0xFFFF));
+        const int n = fprintf(
+            file, "%06x lda $%06X,x  A:%04X X:%04X Y:%04X P:envmxdizc\n", romAddress(random),
+            romAddress(random), static_cast<unsigned>(random() & 0xFFFF),
+            static_cast<unsigned>(random() & 0xFFFF), static_cast<unsigned>(random() & 0xFFFF));
         bytes += n;
     }
     fclose(file);
@@ -81,8 +80,7 @@ int main(int argc, char** argv) {
             continue;
         }
         printf("%-12s %14.1f %14.1f %6.2fx %6ld KB\n", mode.name, bytes / cli.cpuSeconds / 1e6,
-               bytes / base.cpuSeconds / 1e6, cli.cpuSeconds / base.cpuSeconds,
-               cli.peakKilobytes);
+               bytes / base.cpuSeconds / 1e6, cli.cpuSeconds / base.cpuSeconds, cli.peakKilobytes);
     }
     for (const char* name : {"/trace.log", "/cli.out", "/floor.out"})
         remove((dir + name).c_str());

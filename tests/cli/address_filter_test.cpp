@@ -173,3 +173,78 @@ TEST(AddressFilterTest, TheAddedMappersFilterThroughTheirOwnMapping) {
     settings.from = PcSide;
     EXPECT_EQ(runFilter(settings, pcText.text).text, text);
 }
+
+TEST(AddressFilterTest, TokenFormsAndRegionsOverATraceLogAndASource) {
+    // A debugger's trace (CR LF) and an assembler source with invalid UTF-8 in a comment.
+    const std::string trace = "808000 lda $7E0100,x  A:0000 X:0012 Y:0000 P:envMXdizc\r\n"
+                              "80:8003 sta $80/9000  [$00:2100] 80/9000 c08005:\r\n"
+                              "0x808006 jml $80:8000  DB:80 a808000 808000a\r\n";
+    const std::string source = "; \xFF\xFE moved from $7E:0100\r\n"
+                               "  lda $7E0100\r\n  jsl $808000 ; 80:8000\r\n  sta $2100\r\n";
+    struct Case {
+        const char* name;
+        uint32_t tokens;
+        uint32_t regions;
+        const std::string& in;
+        std::string out;
+        uint64_t replaced;
+        uint64_t kept;
+    };
+    const uint32_t rom = 1u << RegionRom;
+    const Case cases[] = {
+        {"default forms", DefaultFilterTokens, AllFilterRegions, trace,
+         "808000 lda $00:0D13,x  A:0000 X:0012 Y:0000 P:envMXdizc\r\n"
+         "80:8003 sta $80/9000  [$00:2100] 80/9000 c08005:\r\n"
+         "$00:0206 jml $00:0200  DB:80 a808000 808000a\r\n",
+         3, 1},
+        {"bare", TokenBare, AllFilterRegions, trace,
+         "$00:0200 lda $7E0100,x  A:0000 X:0012 Y:0000 P:envMXdizc\r\n"
+         "80:8003 sta $80/9000  [$00:2100] 80/9000 $20:0205:\r\n"
+         "0x808006 jml $80:8000  DB:80 a808000 808000a\r\n",
+         2, 0},
+        {"colon", TokenColon, AllFilterRegions, trace,
+         "808000 lda $7E0100,x  A:0000 X:0012 Y:0000 P:envMXdizc\r\n"
+         "$00:0203 sta $80/9000  [$00:2100] 80/9000 c08005:\r\n"
+         "0x808006 jml $80:8000  DB:80 a808000 808000a\r\n",
+         1, 0},
+        {"slash", TokenSlash, AllFilterRegions, trace,
+         "808000 lda $7E0100,x  A:0000 X:0012 Y:0000 P:envMXdizc\r\n"
+         "80:8003 sta $00:1200  [$00:2100] $00:1200 c08005:\r\n"
+         "0x808006 jml $80:8000  DB:80 a808000 808000a\r\n",
+         2, 0},
+        {"0x", TokenHex, AllFilterRegions, trace,
+         "808000 lda $7E0100,x  A:0000 X:0012 Y:0000 P:envMXdizc\r\n"
+         "80:8003 sta $80/9000  [$00:2100] 80/9000 c08005:\r\n"
+         "$00:0206 jml $80:8000  DB:80 a808000 808000a\r\n",
+         1, 0},
+        {"every form", TokenDollar | TokenHex | TokenColon | TokenSlash | TokenBare,
+         AllFilterRegions, trace,
+         "$00:0200 lda $00:0D13,x  A:0000 X:0012 Y:0000 P:envMXdizc\r\n"
+         "$00:0203 sta $00:1200  [$00:2100] $00:1200 $20:0205:\r\n"
+         "$00:0206 jml $00:0200  DB:80 a808000 808000a\r\n",
+         8, 1},
+        {"source, every region", DefaultFilterTokens, AllFilterRegions, source,
+         "; \xFF\xFE moved from $00:0D13\r\n"
+         "  lda $00:0D13\r\n  jsl $00:0200 ; 80:8000\r\n  sta $2100\r\n",
+         3, 0},
+        {"source, ROM only", DefaultFilterTokens, rom, source,
+         "; \xFF\xFE moved from $7E:0100\r\n"
+         "  lda $7E0100\r\n  jsl $00:0200 ; 80:8000\r\n  sta $2100\r\n",
+         1, 2},
+        {"source, work RAM only", DefaultFilterTokens, 1u << RegionWorkRam, source,
+         "; \xFF\xFE moved from $00:0D13\r\n"
+         "  lda $00:0D13\r\n  jsl $808000 ; 80:8000\r\n  sta $2100\r\n",
+         2, 1},
+    };
+    for (const Case& c : cases) {
+        FilterSettings settings = settingsFor(SnesSide);
+        settings.tokens = c.tokens;
+        settings.regions = c.regions;
+        for (size_t piece : {0, 1, 5}) {
+            const FilterRun run = runFilter(settings, c.in, piece);
+            EXPECT_EQ(run.text, c.out) << c.name << ", pieces of " << piece;
+            EXPECT_EQ(run.replaced, c.replaced) << c.name;
+            EXPECT_EQ(run.kept, c.kept) << c.name;
+        }
+    }
+}

@@ -131,6 +131,13 @@ TEST(CliProgram, UsageErrorsNameTheMistakeAndSuggestANearName) {
         {{"--type", "hirom", "detect", "x.sfc"}, // before the subcommand too
          "detect takes no --type (see 'zorvane-cli detect --help')"},
         {{"--raw"}, "missing subcommand (see 'zorvane-cli --help')"},
+        {{"snes2pc", "--filter", "--tokens=dollar,dolar"},
+         "unknown token form 'dolar', did you mean 'dollar'? (see 'zorvane-cli snes2pc --help')"},
+        {{"snes2pc", "--filter", "--regions=rom,"},
+         "unknown region '' (see 'zorvane-cli snes2pc --help')"},
+        {{"pc2snes", "--regions=rom", "8000"},
+         "--regions chooses what --filter replaces; missing --filter (see 'zorvane-cli pc2snes "
+         "--help')"},
         {{"--verbose", "snes2pc", "8000"}, // own options follow their subcommand
          "unknown option '--verbose' (see 'zorvane-cli --help')"},
         {{"help", "detetc"},
