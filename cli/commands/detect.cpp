@@ -1,5 +1,5 @@
 // The detect subcommand: the mapping type and copier header of each image file, decided
-// by the same detection core as the window's auto-detect; "-" reads the image from
+// by the same detection as the window's auto-detect; "-" reads the image from
 // standard input. Reads the files (never writes them), writes standard output and error.
 #include <cstdio>
 #include <cstring>
@@ -68,14 +68,6 @@ static void detectStandardInput(FileOutcome& outcome) {
     detectSource(source, outcome);
 }
 
-static void writeJsonOrNull(OutputBuffer& out, const char* text) {
-    if (text == nullptr) {
-        outputText(out, "null");
-    } else {
-        writeJsonString(out, text);
-    }
-}
-
 static const char* errorText(DetectResult result) {
     return result == CannotOpen      ? CannotOpenRomText
            : result == UnknownFormat ? UnknownFormatText
@@ -91,13 +83,13 @@ static void writeJsonRecord(OutputBuffer& out, const char* path, const FileOutco
                         ? ",\"header\":true"
                         : ",\"header\":false");
     outputText(out, ",\"type\":");
-    writeJsonOrNull(out, detected ? romTypeName(outcome.detection.romType) : nullptr);
+    writeJsonStringOrNull(out, detected ? romTypeName(outcome.detection.romType) : nullptr);
     outputText(out, ",\"notice\":");
-    writeJsonOrNull(out, detected ? romNoticeText(outcome.detection.notice).chip : nullptr);
+    writeJsonStringOrNull(out, detected ? romNoticeText(outcome.detection.notice).chip : nullptr);
     outputText(out, ",\"error\":");
-    writeJsonOrNull(out, errorText(outcome.result));
+    writeJsonStringOrNull(out, errorText(outcome.result));
     outputText(out, ",\"reason\":");
-    writeJsonOrNull(out, outcome.reason);
+    writeJsonStringOrNull(out, outcome.reason);
     outputText(out, "}\n");
 }
 
