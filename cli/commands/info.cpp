@@ -7,17 +7,14 @@
 
 #include "cli/json_text.h"
 #include "cli/output_buffer.h"
-#include "cli/platform_io.h"
+#include "cli/image_operand.h"
 #include "cli/type_suggestion.h"
 #include "notation/mapping_names.h"
-#include "cli/standard_input_image.h"
 #include "cli/subcommands.h"
 #include "cli/usage.h"
 #include "rom/detection_messages.h"
 #include "rom/header_report.h"
-#include "rom/byte_source.h"
 
-static const char StdinFile[] = "-";
 constexpr int ValueColumn = 16; // "suggestedType: " and one blank
 constexpr size_t LineTextSize = 1024;
 constexpr size_t SizeTextSize = 48;
@@ -39,8 +36,6 @@ static const char* const NoticeLines[] = {
     "SA-1: its bank switching can change what a bank shows; conversions may be off",
     "S-DD1: its bank switching can change what a bank shows; conversions may be off",
 };
-
-static const char NotRegularReason[] = "not a regular file";
 
 static void outputFormat(OutputBuffer& out, const char* format, ...) {
     char text[LineTextSize];
@@ -337,34 +332,15 @@ static void writeJsonReport(OutputBuffer& out, const char* path, InfoResult resu
 // result is not InfoReported.
 static InfoResult reportFile(const char* path, HeaderReport& report, const char*& reason) {
     report = HeaderReport{};
-    reason = nullptr;
-    bool chosen = false;
-    if (strcmp(path, StdinFile) == 0) {
-        const StandardInputImage& image = standardInputImage();
-        if (image.result != StandardInputRead) {
-            reason = standardInputFailureReason(image);
-            return InfoInputFailed;
-        }
-        RomMemoryImage memory{image.bytes, image.length};
-        RomByteSource source{image.length, readRomMemoryImage, &memory};
-        chosen = reportRomHeader(source, report);
-    } else {
-        FILE* stream = nullptr;
-        int error = 0;
-        switch (openRegularFile(path, &stream, &error)) {
-        case Opened: break;
-        case OpenFailed: reason = strerror(error); return InfoCannotOpen;
-        case NotRegularFile: reason = NotRegularReason; return InfoCannotOpen;
-        }
-        RomByteSource source;
-        bool regular = romStreamSource(stream, source);
-        chosen = regular && reportRomHeader(source, report);
-        fclose(stream);
-        if (!regular) {
-            reason = NotRegularReason;
-            return InfoCannotOpen;
-        }
+    ImageOperand image;
+    switch (openImageOperand(path, image)) {
+    case OperandOpened: break;
+    case OperandCannotOpen: reason = image.reason; return InfoCannotOpen;
+    case OperandReadFailed: reason = image.reason; return InfoInputFailed;
     }
+    const bool chosen = reportRomHeader(image.source, report);
+    closeImageOperand(image);
+    reason = nullptr;
     if (chosen) {
         return InfoReported;
     }
