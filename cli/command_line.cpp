@@ -10,30 +10,24 @@
 
 #include "notation/mapper_option_text.h"
 #include "notation/mapping_names.h"
+#include "cli/common_options.h"
 #include "cli/subcommands.h"
 #include "cli/suggestion.h"
 #include "cli/usage.h"
 
-// getopt_long's return values for the options; short options return their letter.
+// getopt_long's return values for the options beside the common ones (cli/common_options.h);
+// short options return their letter.
 enum OptionId : int {
     IdOperand = 1, // what getopt_long returns for an operand in "-" mode
     IdHelp = 'h',
     IdVersion = 'V',
-    IdType = 't',
-    IdHeader = 256,
-    IdNoHeader,
-    IdRaw,
-    IdJson,
-    IdSa1Banks,
-    IdBmaps,
     IdOwnFirst = 512, // + the own option's index
 };
 
-// help, type and its "t", header, no-header, raw, json, sa1-banks and bmaps; a new common
-// option needs a row here too.
-constexpr int CommonOptionRows = 9;
-constexpr int OptionTableSize = CommonOptionRows + OwnOptionLimit;
-constexpr size_t ShortOptionsSize = 8 + 2 * OwnOptionLimit; // "-:", h, t: and the own letters
+// help and version, the common options (and the "t" of --type) and the own ones; the short
+// options "-:", h, and a letter with its ':' for each common and own option.
+constexpr int OptionTableSize = 2 + CommonOptionCount + 1 + OwnOptionLimit;
+constexpr size_t ShortOptionsSize = 4 + 2 * (CommonOptionCount + OwnOptionLimit);
 constexpr size_t MessageSize = 256;
 
 struct OptionTable {
@@ -75,29 +69,21 @@ static void startTable(OptionTable& table, const char* mode) {
     memcpy(table.shortOptions, mode, table.shortLength + 1);
 }
 
-static void addCommonRows(OptionTable& table, uint32_t commonOptions) {
-    if (commonOptions & CommonType) {
-        addShort(table, 't', true);
-        addLong(table, "type", "TYPE", IdType);
+// The rows of the common options in the groups given.
+static void addCommonRows(OptionTable& table, uint32_t groups) {
+    for (const CommonOption& common : CommonOptions) {
+        if ((groups & common.group) == 0)
+            continue;
+        if (common.shortName != '\0')
+            addShort(table, common.shortName, common.valueName != nullptr);
+        addLong(table, common.name, common.valueName, common.id);
         // "--t" meant --type before other long options began with t; it still does.
-        addLong(table, "t", "TYPE", IdType);
-    }
-    if (commonOptions & CommonHeader) {
-        addLong(table, "header", nullptr, IdHeader);
-        addLong(table, "no-header", nullptr, IdNoHeader);
-    }
-    if (commonOptions & CommonRaw)
-        addLong(table, "raw", nullptr, IdRaw);
-    if (commonOptions & CommonJson)
-        addLong(table, "json", nullptr, IdJson);
-    if (commonOptions & CommonSa1) {
-        addLong(table, "sa1-banks", "C,D,E,F", IdSa1Banks);
-        addLong(table, "bmaps", "N", IdBmaps);
+        if (common.id == IdType)
+            addLong(table, "t", common.valueName, common.id);
     }
 }
 
-constexpr uint32_t AllCommonOptions =
-    CommonType | CommonHeader | CommonRaw | CommonJson | CommonSa1;
+constexpr uint32_t AllCommonGroups = CommonType | CommonHeader | CommonRaw | CommonJson | CommonSa1;
 
 static void buildSubcommandTable(const Subcommand& subcommand, OptionTable& table) {
     startTable(table, "-:");
@@ -130,40 +116,43 @@ static int matchLong(const OptionTable& table, const char* name, size_t length) 
 // The option of zorvane-cli, common or a subcommand's own, that a long option's text names
 // exactly or as the start of only one; null for none. For "X takes no --NAME".
 static const char* optionOfAnother(const char* name, size_t length) {
-    static OptionTable every;
-    startTable(every, "");
-    addCommonRows(every, AllCommonOptions);
     const char* found = nullptr;
     int begun = 0;
-    for (int i = 0; i < every.count; i++) {
-        if (strncmp(every.rows[i].name, name, length) == 0) {
-            if (every.rows[i].name[length] == '\0')
-                return every.rows[i].name;
-            found = every.rows[i].name;
+    auto consider = [&](const char* candidate) {
+        if (strncmp(candidate, name, length) != 0)
+            return false;
+        if (candidate[length] == '\0') {
+            found = candidate;
+            begun = 1;
+            return true;
+        }
+        if (found == nullptr || strcmp(found, candidate) != 0) {
+            found = candidate;
             begun++;
         }
+        return false;
+    };
+    for (const CommonOption& common : CommonOptions) {
+        if (consider(common.name))
+            return found;
     }
     for (int s = 0; subcommandAt(s) != nullptr; s++) {
         for (const OwnOption& own : subcommandAt(s)->own) {
             if (own.name == nullptr)
                 break;
-            if (strncmp(own.name, name, length) != 0)
-                continue;
-            if (own.name[length] == '\0')
-                return own.name;
-            if (found == nullptr || strcmp(found, own.name) != 0) {
-                found = own.name;
-                begun++;
-            }
+            if (consider(own.name))
+                return found;
         }
     }
     return begun == 1 ? found : nullptr;
 }
 
-// Whether a short option letter is one of another subcommand's (or a common one).
+// Whether a short option letter is a common one or another subcommand's.
 static bool shortOfAnother(int letter) {
-    if (letter == IdType)
-        return true;
+    for (const CommonOption& common : CommonOptions) {
+        if (common.shortName == letter)
+            return true;
+    }
     for (int s = 0; subcommandAt(s) != nullptr; s++) {
         for (const OwnOption& own : subcommandAt(s)->own) {
             if (own.name == nullptr)
@@ -360,7 +349,7 @@ int runCommandLine(int argc, char** argv) {
     addShort(table, 'V', false);
     addLong(table, "version", nullptr, IdVersion);
     // The common options may also stand before the subcommand, as git takes -C there.
-    addCommonRows(table, AllCommonOptions);
+    addCommonRows(table, AllCommonGroups);
     optind = 0;
     opterr = 0;
     for (;;) {

@@ -1,18 +1,17 @@
 // The detect subcommand: the mapping type and copier header of each image file, decided
-// by the same detection core as the window's auto-detect; "-" reads the image from
+// by the same detection as the window's auto-detect; "-" reads the image from
 // standard input. Reads the files (never writes them), writes standard output and error.
 #include <cstdio>
 #include <cstring>
 
 #include "cli/json_text.h"
 #include "cli/output_buffer.h"
-#include "cli/operand_file.h"
+#include "cli/image_operand.h"
 #include "notation/mapping_names.h"
 #include "cli/subcommands.h"
 #include "cli/usage.h"
 #include "rom/detection_messages.h"
 #include "rom/rom_detect.h"
-#include "rom/byte_source.h"
 
 static const char NoHeaderReason[] = "no internal header found";
 
@@ -30,24 +29,16 @@ static void detectSource(const RomByteSource& source, FileOutcome& outcome) {
     outcome.reason = found ? nullptr : NoHeaderReason;
 }
 
-// Opens, inspects and closes the file ("-": the image held from standard input).
-static void detectOperand(const char* path, FileOutcome& outcome) {
-    static OperandFile file;
-    if (openOperandFile(path, file)) {
-        detectSource(file.source, outcome);
-    } else {
+// Opens, inspects and closes the file or standard input.
+static void detectOperand(const char* operand, FileOutcome& outcome) {
+    ImageOperand image;
+    if (openImageOperand(operand, image) != OperandOpened) {
         outcome.result = CannotOpen;
-        outcome.reason = file.reason;
+        outcome.reason = image.reason;
+        return;
     }
-    closeOperandFile(file);
-}
-
-static void writeJsonOrNull(OutputBuffer& out, const char* text) {
-    if (text == nullptr) {
-        outputText(out, "null");
-    } else {
-        writeJsonString(out, text);
-    }
+    detectSource(image.source, outcome);
+    closeImageOperand(image);
 }
 
 static const char* errorText(DetectResult result) {
@@ -65,13 +56,13 @@ static void writeJsonRecord(OutputBuffer& out, const char* path, const FileOutco
                         ? ",\"header\":true"
                         : ",\"header\":false");
     outputText(out, ",\"type\":");
-    writeJsonOrNull(out, detected ? romTypeName(outcome.detection.romType) : nullptr);
+    writeJsonStringOrNull(out, detected ? romTypeName(outcome.detection.romType) : nullptr);
     outputText(out, ",\"notice\":");
-    writeJsonOrNull(out, detected ? romNoticeText(outcome.detection.notice).chip : nullptr);
+    writeJsonStringOrNull(out, detected ? romNoticeText(outcome.detection.notice).chip : nullptr);
     outputText(out, ",\"error\":");
-    writeJsonOrNull(out, errorText(outcome.result));
+    writeJsonStringOrNull(out, errorText(outcome.result));
     outputText(out, ",\"reason\":");
-    writeJsonOrNull(out, outcome.reason);
+    writeJsonStringOrNull(out, outcome.reason);
     outputText(out, "}\n");
 }
 

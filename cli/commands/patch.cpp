@@ -3,6 +3,7 @@
 // before its first line; a broken one is reported with the offset where it broke. Reads the
 // patch and source files (never writes a file) and writes standard output and error.
 #include <cstdio>
+#include <cstring>
 
 #include "patch/bps_patch.h"
 #include "patch/ips_patch.h"
@@ -10,8 +11,9 @@
 #include "cli/json_text.h"
 #include "engine/mapping_choice.h"
 #include "cli/output_buffer.h"
+#include "cli/text_writers.h"
 #include "patch/patch_ranges.h"
-#include "cli/operand_file.h"
+#include "cli/image_operand.h"
 #include "cli/subcommands.h"
 #include "cli/usage.h"
 #include "rom/byte_source.h"
@@ -19,7 +21,7 @@
 constexpr int SourceOption = 0; // its place in the row's own options
 constexpr uint64_t KiB = 1024;
 constexpr uint64_t MiB = 1024 * 1024;
-constexpr uint32_t OffsetMask = 0xFFFF;
+constexpr size_t BankFormTextSize = 16; // "$BBBB:OOOO" at the most
 constexpr size_t NumberTextSize = 32;
 
 static const char CopierHeaderCaption[] = "copier header";
@@ -52,7 +54,7 @@ struct PatchListing {
 // The source file given with --source, read once.
 struct SourceFile {
     const char* path;
-    OperandFile file;
+    ImageOperand file;
     RomByteSource bytes;
     bool crcTaken;
     bool crcRead;
@@ -73,22 +75,10 @@ static void outputGrouped(OutputBuffer& out, uint64_t value) {
         outputChar(out, digits[--count]);
 }
 
-static void outputHex(OutputBuffer& out, uint32_t value, int digits) {
-    static const char hex[] = "0123456789ABCDEF";
-    for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4)
-        outputChar(out, hex[(value >> shift) & 0xF]);
-}
-
-// $BB:OOOO; a bank past FF (an offset past 16 MiB) keeps all its digits.
+// $BB:OOOO, as snes2pc writes it.
 static void outputBankForm(OutputBuffer& out, uint32_t value) {
-    const uint32_t bank = value >> BankShift;
-    int digits = 2;
-    while ((bank >> (4 * digits)) != 0)
-        digits++;
-    outputChar(out, '$');
-    outputHex(out, bank, digits);
-    outputChar(out, ':');
-    outputHex(out, value & OffsetMask, 4);
+    char text[BankFormTextSize];
+    outputBytes(out, text, static_cast<size_t>(putBankForm(text, value) - text));
 }
 
 static void outputCount(OutputBuffer& out, uint64_t count, const char* one, const char* many) {
@@ -108,13 +98,6 @@ static void outputSize(OutputBuffer& out, uint64_t size) {
     } else {
         outputCount(out, size, "byte", "bytes");
     }
-}
-
-static void outputNumberOrNull(OutputBuffer& out, bool known, uint64_t value) {
-    if (known)
-        outputDecimal(out, static_cast<unsigned long>(value));
-    else
-        outputText(out, "null");
 }
 
 static const char* pieceCaption(const SnesPiece& piece) {
@@ -150,11 +133,11 @@ static void writeJsonPiece(OutputBuffer& out, const char* path, const SnesPiece&
     outputText(out, ",\"pcEnd\":");
     outputDecimal(out, piece.pcEnd);
     outputText(out, ",\"length\":");
-    outputDecimal(out, static_cast<unsigned long>(piece.pcEnd - piece.pcStart) + 1);
+    outputDecimal(out, static_cast<uint64_t>(piece.pcEnd - piece.pcStart) + 1);
     outputText(out, ",\"snesStart\":");
-    outputNumberOrNull(out, value, piece.snesStart);
+    writeJsonNumberOrNull(out, value, piece.snesStart);
     outputText(out, ",\"snesEnd\":");
-    outputNumberOrNull(out, value, piece.snesEnd);
+    writeJsonNumberOrNull(out, value, piece.snesEnd);
     outputText(out, ",\"snesCaption\":");
     writeJsonString(out, pieceCaption(piece));
     outputText(out, ",\"kind\":");
@@ -197,15 +180,15 @@ static void writeSummary(const PatchListing& listing, const PatchFacts& facts) {
         outputText(out, ",\"format\":");
         writeJsonString(out, patchFormatName(facts.format));
         outputText(out, ",\"records\":");
-        outputDecimal(out, static_cast<unsigned long>(facts.records));
+        outputDecimal(out, facts.records);
         outputText(out, ",\"ranges\":");
-        outputDecimal(out, static_cast<unsigned long>(listing.ranges));
+        outputDecimal(out, listing.ranges);
         outputText(out, ",\"bytes\":");
-        outputDecimal(out, static_cast<unsigned long>(listing.bytes));
+        outputDecimal(out, listing.bytes);
         outputText(out, ",\"sourceSize\":");
-        outputNumberOrNull(out, facts.sourceKnown, facts.sourceSize);
+        writeJsonNumberOrNull(out, facts.sourceKnown, facts.sourceSize);
         outputText(out, ",\"targetSize\":");
-        outputNumberOrNull(out, facts.targetKnown, facts.targetSize);
+        writeJsonNumberOrNull(out, facts.targetKnown, facts.targetSize);
         outputText(out, facts.crc < 0    ? ",\"crcOk\":null}\n"
                         : facts.crc == 0 ? ",\"crcOk\":false}\n"
                                          : ",\"crcOk\":true}\n");
@@ -273,9 +256,9 @@ static int checkBpsSource(const char* path, const BpsPatch& bps, SourceFile* sou
 
 static int listPatch(OutputBuffer& out, const PatchMapping& mapping, const char* path, bool json,
                      SourceFile* source) {
-    static OperandFile file;
-    if (!openOperandFile(path, file)) {
-        closeOperandFile(file);
+    static ImageOperand file;
+    if (openImageOperand(path, file) != OperandOpened) {
+        closeImageOperand(file);
         return reportFileError(path, "cannot open the patch", file.reason);
     }
     const RomByteSource& bytes = file.source;
@@ -313,7 +296,7 @@ static int listPatch(OutputBuffer& out, const PatchMapping& mapping, const char*
     } else {
         problem = PatchProblem{PatchUnknownFormat, 0};
     }
-    closeOperandFile(file);
+    closeImageOperand(file);
     finishSplit(listing.splitter);
     if (problem.error != PatchOk) {
         // The problem shows before the half-written listing of a patch that failed on reading.
@@ -336,11 +319,12 @@ static int runPatch(const Invocation& call) {
     if (source.path != nullptr) {
         // Standard input is read once: it can hold the source or patches, not both.
         for (int i = 0; i < call.operandCount; i++) {
-            if (isStandardInputOperand(source.path) && isStandardInputOperand(call.operands[i]))
+            if (strcmp(source.path, StandardInputOperand) == 0 &&
+                strcmp(call.operands[i], StandardInputOperand) == 0)
                 return usageError(call, "standard input holds the patch or the source, not both");
         }
-        if (!openOperandFile(source.path, source.file)) {
-            closeOperandFile(source.file);
+        if (openImageOperand(source.path, source.file) != OperandOpened) {
+            closeImageOperand(source.file);
             return reportFileError(source.path, "cannot open the source", source.file.reason);
         }
         source.bytes = source.file.source;
@@ -362,7 +346,7 @@ static int runPatch(const Invocation& call) {
         if (patchStatus != ExitSuccess)
             status = patchStatus;
     }
-    closeOperandFile(source.file);
+    closeImageOperand(source.file);
     if (!flushOutput(out))
         return ioError("cannot write the results");
     return status;
