@@ -30,6 +30,8 @@ struct MapModeName {
 };
 constexpr uint32_t AtLo = 1u << PlaceLoRom, AtHi = 1u << PlaceHiRom;
 constexpr uint32_t AtExLo = 1u << PlaceExLoRom, AtExHi = 1u << PlaceExHiRom;
+constexpr uint8_t MapModeSdd1 = 0x2;
+const char ExLoRomModeName[] = "ExLoROM";
 const MapModeName MapModeNames[] = {
     {0x0, "LoROM", AtLo | AtExLo},   {0x1, "HiROM", AtHi},
     {0x2, "LoROM + S-DD1", AtLo},    {0x3, "LoROM + SA-1", AtLo},
@@ -380,7 +382,10 @@ bool choosePlace(HeaderReport& report) {
             report.placeIndex = i;
             char place[PlaceTextSize];
             placeText(score.place, place, sizeof place);
-            snprintf(report.reason, ReasonTextSize, "complement and checksum agree at %s", place);
+            // The test says a header is there; the checksum line says whether the image is
+            // whole.
+            snprintf(report.reason, ReasonTextSize,
+                     "complement test passed at %s (stored checksum + complement = FFFF)", place);
             return true;
         }
     }
@@ -464,6 +469,9 @@ void decodeHeader(const uint8_t* block, HeaderReport& report) {
     const MapModeName* named = findMapMode(report.mapMode);
     report.mapping = named != nullptr ? named->name : "unknown";
     decodeCartType(block, report);
+    // Map mode 32 is the S-DD1's only when the cart type names the chip; else ExLoROM's.
+    if ((report.mapMode & MapModeMapping) == MapModeSdd1 && report.coprocessor != CoprocessorSdd1)
+        report.mapping = ExLoRomModeName;
 
     report.romSizeCode = header[HeaderRomSize];
     report.romSizeValid = declaredSize(report.romSizeCode, report.romSize);
@@ -500,6 +508,9 @@ void decodeHeader(const uint8_t* block, HeaderReport& report) {
 void suggestType(HeaderReport& report) {
     decideRomType(report.mapMode, report.cartType, report.imageSize, report.suggestedType,
                   report.notice);
+    // The report's notice follows the cart type (detection keeps its own answer).
+    if (report.notice == Sdd1Notice && report.coprocessor != CoprocessorSdd1)
+        report.notice = NoNotice;
     report.suggestedChip = SuggestMapping;
     if (report.coprocessor == CoprocessorSa1 || (report.mapMode & MapModeMapping) == MapModeSa1) {
         report.suggestedChip = SuggestSa1;

@@ -282,6 +282,9 @@ static void writeJsonReport(OutputBuffer& out, const char* path, InfoResult resu
     writeJsonNumberField(out, "copierBlocks", copier, report.copierBlocks);
     writeJsonBoolField(out, "copierBlocksMatch", copier, report.copierBlocksMatch);
     writeJsonNumberField(out, "place", chosen, report.place);
+    // Where the header's bytes are in the file, past a copier header, for patching them.
+    writeJsonNumberField(out, "fileOffset", chosen,
+                         report.place + report.fileSize - report.imageSize);
     writeJsonStringField(out, "chosenBy", chosen ? choiceName(report.choice) : nullptr);
     writeJsonStringField(out, "reason", read && report.reason[0] != '\0' ? report.reason : nullptr);
     jsonScores(out, report, read);

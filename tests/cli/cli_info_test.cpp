@@ -64,7 +64,8 @@ TEST_F(CliInfo, PlainReport) {
                   "MiB)\n"
                   "copierHeader:   swc; bytes 0-1 give 384 blocks of 8 KiB, as the image holds\n"
                   "place:          FFC0 (file offset 101C0), by complement\n"
-                  "reason:         complement and checksum agree at FFC0\n"
+                  "reason:         complement test passed at FFC0 (stored checksum + "
+                  "complement = FFFF)\n"
                   "scores:         7FC0 0 (not eligible); FFC0 22 [complement checksum mapMode "
                   "resetVector likelyStart romSize]\n"
                   "title:          ｿﾞﾙｳﾞｪｲﾝ X\xEF\xBF\xBD"
@@ -93,8 +94,9 @@ TEST_F(CliInfo, JsonReportAndStandardInput) {
         return "{\"file\":\"" + file +
                "\",\"size\":3146240,\"imageSize\":3145728,\"copierHeader\":true,"
                "\"copierKind\":\"swc\",\"copierBlocks\":384,\"copierBlocksMatch\":true,"
-               "\"place\":65472,\"chosenBy\":\"complement\",\"reason\":\"complement and "
-               "checksum agree at FFC0\",\"scores\":[{\"place\":32704,\"score\":0,\"eligible\":"
+               "\"place\":65472,\"fileOffset\":65984,\"chosenBy\":\"complement\","
+               "\"reason\":\"complement test passed at FFC0 (stored checksum + complement = "
+               "FFFF)\",\"scores\":[{\"place\":32704,\"score\":0,\"eligible\":"
                "false,\"firstOpcode\":null,\"points\":[]},{\"place\":65472,\"score\":22,"
                "\"eligible\":true,\"firstOpcode\":120,\"points\":"
                "[\"complement\",\"checksum\",\"mapMode\",\"resetVector\",\"likelyStart\","
@@ -163,7 +165,8 @@ TEST_F(CliInfo, SeveralFilesAndFailures) {
     RunResult json = run({"--json", missing, tiny});
     EXPECT_EQ(json.status, 1);
     EXPECT_EQ(json.err, "");
-    const std::string placeNulls = "\"place\":null,\"chosenBy\":null,\"reason\":null,";
+    const std::string placeNulls =
+        "\"place\":null,\"fileOffset\":null,\"chosenBy\":null,\"reason\":null,";
     const std::string fieldNulls =
         "\"title\":null,\"mapMode\":null,\"speed\":null,\"mapping\":null,\"cartType\":null,"
         "\"ram\":null,\"battery\":null,\"rtc\":null,\"coprocessor\":null,\"chipSubType\":null,"
@@ -219,6 +222,59 @@ TEST_F(CliInfo, UsageErrorsExitWithTwo) {
         EXPECT_EQ(result.status, 2);
         EXPECT_EQ(result.out, "");
         EXPECT_EQ(result.err.rfind("zorvane-cli: ", 0), 0u) << result.err;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The reason never contradicts the checksum line, and map mode 32 follows the cart type.
+TEST_F(CliInfo, ReasonsAndMapMode32) {
+    auto image = [](uint8_t mapMode, uint8_t cartType, bool fixed, bool complement) {
+        std::vector<uint8_t> file(512 * KiB, 0);
+        file[0] = 0x78; // SEI at the reset vector, a likely start
+        putFields(file, Lo,
+                  {"CASE", mapMode, cartType, 0x09, 0x00, 0x01, 0x01, 0x00, 0x8000, 0x8000});
+        if (fixed)
+            fixChecksum(file, Lo, 0);
+        if (!complement)
+            put16(file, Lo + 0x1C, 0x1234);
+        return file;
+    };
+    const std::string passed =
+        "reason:         complement test passed at 7FC0 (stored checksum + complement = FFFF)\n";
+    const struct {
+        const char* name;
+        std::vector<uint8_t> file;
+        std::vector<std::string> lines; // in the report
+        std::vector<std::string> absent;
+    } cases[] = {
+        {"good", image(0x20, 0x00, true, true), {passed, ": OK; complement "}, {"BAD"}},
+        {"bad checksum", image(0x20, 0x00, false, true), {passed, ": BAD; complement FFFF\n"}, {}},
+        {"chosen by score",
+         image(0x20, 0x00, true, false),
+         {"place:          7FC0 (file offset 7FC0), by score\n",
+          "reason:         no place passes the complement test; ",
+          "complement 1234 does not agree\n"},
+         {"complement test passed"}},
+        {"S-DD1",
+         image(0x32, 0x43, true, true),
+         {"mapMode:        32: LoROM + S-DD1, fast\n", "cartType:       43: ROM + S-DD1\n",
+          "notice:         S-DD1: "},
+         {}},
+        {"ExLoROM",
+         image(0x32, 0x02, true, true),
+         {"mapMode:        32: ExLoROM, fast\n", "cartType:       02: ROM + RAM + battery\n"},
+         {"notice:", "S-DD1"}},
+    };
+    for (const auto& c : cases) {
+        const std::string path = write("case.sfc", c.file);
+        const RunResult r = run({path});
+        for (const std::string& line : c.lines)
+            EXPECT_NE(r.out.find(line), std::string::npos) << c.name << ": " << line << r.out;
+        for (const std::string& text : c.absent)
+            EXPECT_EQ(r.out.find(text), std::string::npos) << c.name << ": " << text << r.out;
     }
 }
 

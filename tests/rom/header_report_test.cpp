@@ -116,7 +116,7 @@ TEST(HeaderReport, FirstAgreeingPlaceWins) {
     ASSERT_TRUE(report(file, r));
     EXPECT_EQ(r.place, Hi);
     EXPECT_STREQ(suggestedName(r), "exhirom"); // the detection's table: HiROM mode, extended
-    EXPECT_STREQ(r.reason, "complement and checksum agree at FFC0");
+    EXPECT_STREQ(r.reason, "complement test passed at FFC0 (stored checksum + complement = FFFF)");
     EXPECT_TRUE(r.scores[PlaceExHiRom].points & PointComplement);
 }
 
