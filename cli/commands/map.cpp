@@ -14,8 +14,62 @@
 
 constexpr size_t MapLineSize = 512;
 
+// Where a ROM run lies in the file (the copier header counted as the options say): one
+// range when its banks follow each other there, else the ranges of its first and last bank.
+struct RunFiles {
+    bool known; // a ROM run whose every bank is one range
+    bool contiguous;
+    uint32_t firstStart, firstEnd; // the first bank's range (the whole run's when contiguous)
+    uint32_t lastStart, lastEnd;   // the last bank's
+};
+
+static bool bankRange(const MappingChoice& choice, uint32_t bank, const MapRun& run,
+                      uint32_t& start, uint32_t& end) {
+    Conversion first, last;
+    if (!convertSnesWithChoice(bank << BankShift | run.firstOffset, choice, first) ||
+        !convertSnesWithChoice(bank << BankShift | run.lastOffset, choice, last))
+        return false;
+    start = first.pcAddress;
+    end = last.pcAddress;
+    return first.pcHasValue && last.pcHasValue && end - start == run.lastOffset - run.firstOffset;
+}
+
+static RunFiles runFiles(const MappingChoice& choice, const MapRun& run) {
+    RunFiles files = {};
+    if (run.region != RegionRom)
+        return files;
+    uint32_t previousEnd = 0;
+    files.contiguous = true;
+    for (uint32_t bank = run.firstBank; bank <= run.lastBank; bank++) {
+        uint32_t start = 0, end = 0;
+        if (!bankRange(choice, bank, run, start, end))
+            return RunFiles{};
+        if (bank == run.firstBank) {
+            files.firstStart = start;
+            files.firstEnd = end;
+        } else if (start != previousEnd + 1) {
+            files.contiguous = false;
+        }
+        files.lastStart = start;
+        files.lastEnd = end;
+        previousEnd = end;
+    }
+    files.known = true;
+    if (files.contiguous)
+        files.firstEnd = files.lastEnd;
+    return files;
+}
+
+static char* putRange(char* p, uint32_t start, uint32_t end) {
+    *p++ = ' ';
+    p = putBankForm(p, start);
+    *p++ = '-';
+    return putBankForm(p, end);
+}
+
 // "00-3F:2100-2143  register  SNES INIDISP .. SNES APUI03 -> PC N/A"
-static void writePlainRun(OutputBuffer& out, const MapRun& run) {
+// "00-3F:8000-FFFF  ROM       SNES LoROM -> PC File Address $00:0200-$20:01FF"
+static void writePlainRun(OutputBuffer& out, const MapRun& run, const RunFiles& files) {
     char* p = outputSpace(out, MapLineSize);
     p = putHexDigits(p, run.firstBank, 2);
     *p++ = '-';
@@ -34,12 +88,21 @@ static void writePlainRun(OutputBuffer& out, const MapRun& run) {
     }
     p = putText(p, " -> ");
     p = putText(p, run.pcCaption);
+    if (files.known) {
+        p = putRange(p, files.firstStart, files.firstEnd);
+        if (!files.contiguous) {
+            p = putText(p, " ..");
+            p = putRange(p, files.lastStart, files.lastEnd);
+        }
+    }
     *p++ = '\n';
     outputCommit(out, p);
 }
 
 // The captions are the engine's literals, plain ASCII that needs no escape.
-static void writeJsonRun(OutputBuffer& out, const char* typeName, const MapRun& run) {
+// pcStart and pcEnd: the file range of a ROM run whose banks follow each other, else null.
+static void writeJsonRun(OutputBuffer& out, const char* typeName, const MapRun& run,
+                         const RunFiles& files) {
     char* p = outputSpace(out, MapLineSize);
     p = putText(p, "{\"type\":\"");
     p = putText(p, typeName);
@@ -59,7 +122,12 @@ static void writeJsonRun(OutputBuffer& out, const char* typeName, const MapRun& 
     p = putText(p, run.lastSnesCaption);
     p = putText(p, "\",\"pcCaption\":\"");
     p = putText(p, run.pcCaption);
-    p = putText(p, "\"}\n");
+    const bool range = files.known && files.contiguous;
+    p = putText(p, "\",\"pcStart\":");
+    p = putNumberOrNull(p, range, files.firstStart);
+    p = putText(p, ",\"pcEnd\":");
+    p = putNumberOrNull(p, range, files.firstEnd);
+    p = putText(p, "}\n");
     outputCommit(out, p);
 }
 
@@ -73,10 +141,11 @@ static int runMap(const Invocation& call) {
     static OutputBuffer out;
     startOutput(out, stdout);
     for (uint32_t i = 0; i < map.count; i++) {
+        const RunFiles files = runFiles(choice, map.runs[i]);
         if (call.settings.json)
-            writeJsonRun(out, mappingChoiceName(choice), map.runs[i]);
+            writeJsonRun(out, mappingChoiceName(choice), map.runs[i], files);
         else
-            writePlainRun(out, map.runs[i]);
+            writePlainRun(out, map.runs[i], files);
     }
     if (!flushOutput(out))
         return ioError("cannot write the map");
@@ -87,7 +156,9 @@ static const char MapDetails[] =
     "Converts every SNES address and prints each run of addresses with the same\n"
     "kind of outcome: banks BB-BB, offsets OOOO-OOOO in each, the region and the\n"
     "two captions (a run of registers names its first and last). Banks with the\n"
-    "same runs share a line.\n"
+    "same runs share a line. A ROM run gives its file offsets (the copier header\n"
+    "counted unless --no-header): one range when its banks follow each other in\n"
+    "the file, else the ranges of its first and last bank.\n"
     "\n"
     "Examples:\n"
     "  zorvane-cli map\n"

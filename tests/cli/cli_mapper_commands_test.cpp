@@ -257,12 +257,42 @@ TEST(CliMap, PlainLines) {
              "00-3F:3000-301F  register  GSU R0L .. GSU R15H -> PC N/A\n",
              "00-3F:3100-32FF  register  GSU Cache -> PC N/A\n",
              "00-3F:6000-7FFF  SRAM      SNES SRAM -> PC SRAM Offset\n",
-             "00-3F:8000-FFFF  ROM       SNES SuperFX -> PC File Address\n",
-             "40-5F:0000-FFFF  ROM       SNES SuperFX -> PC File Address\n",
+             "00-3F:8000-FFFF  ROM       SNES SuperFX -> PC File Address $00:0200-$20:01FF\n",
+             "40-5F:0000-FFFF  ROM       SNES SuperFX -> PC File Address $00:0200-$20:01FF\n",
              "7E-7F:0000-FFFF  work RAM  SNES RAM -> ZSNES ZST\n",
              "F2-FF:0000-FFFF  reserved  SNES Reserved -> PC N/A\n",
          })
         EXPECT_NE(r.out.find(line), std::string::npos) << line;
     EXPECT_EQ(run({"map", "-t", "norom"}).out,
-              "00-FF:0000-FFFF  ROM       SNES NoROM -> PC File Address\n");
+              "00-FF:0000-FFFF  ROM       SNES NoROM -> PC File Address $00:0200-$100:01FF\n");
+}
+
+// The file offsets of ROM runs follow the header option; banks that do not follow each
+// other in the file give their first and last bank's ranges.
+TEST(CliMap, RomRunsGiveTheirFileOffsets) {
+    const struct {
+        std::vector<std::string> args;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {{"map"},
+         {"00-3F:8000-FFFF  ROM       SNES LoROM -> PC File Address $00:0200-$20:01FF\n",
+          "70-7D:8000-FFFF  ROM       SNES LoROM -> PC File Address $38:0200-$3F:01FF\n",
+          "40-6F:0000-FFFF  ROM       SNES LoROM -> PC File Address\n"}},
+        {{"map", "--no-header"},
+         {"00-3F:8000-FFFF  ROM       SNES LoROM -> PC File Address $00:0000-$1F:FFFF\n"}},
+        {{"map", "-t", "hirom", "--no-header"},
+         {"C0-FF:0000-FFFF  ROM       SNES HiROM -> PC File Address $00:0000-$3F:FFFF\n",
+          "00-2F:8000-FFFF  ROM       SNES HiROM -> PC File Address $00:8000-$00:FFFF .. "
+          "$2F:8000-$2F:FFFF\n"}},
+        {{"map", "-t", "hirom", "--json"},
+         {"\"region\":\"rom\",\"snesCaption\":\"SNES HiROM\",\"lastSnesCaption\":\"SNES "
+          "HiROM\",\"pcCaption\":\"PC File Address\",\"pcStart\":512,\"pcEnd\":4194815}\n",
+          "\"pcCaption\":\"ZSNES ZST\",\"pcStart\":null,\"pcEnd\":null}\n"}},
+    };
+    for (const auto& c : cases) {
+        const RunResult r = run(c.args);
+        EXPECT_EQ(r.status, 0) << c.args.back();
+        for (const std::string& line : c.lines)
+            EXPECT_NE(r.out.find(line), std::string::npos) << c.args.back() << ": " << line;
+    }
 }
