@@ -1,9 +1,11 @@
 #!/bin/bash
-# The bash completion against the program: the subcommands, each subcommand's options and
-# the types it completes are those the program's help lists, and words complete as typed.
-#   completion_test.sh COMPLETION_SCRIPT PROGRAM
+# The completions against the program: in bash the subcommands, each subcommand's options
+# and the types it completes are those the program's help lists, and words complete as
+# typed; the zsh and fish completions list the same subcommands and options.
+#   completion_test.sh COMPLETIONS_FOLDER PROGRAM
 set -u
-source "$1"
+completions_folder=$1
+source "$completions_folder/zorvane-cli.bash"
 cli=$2
 failures=0
 
@@ -56,6 +58,21 @@ cd "$dir"
 expect "detect's files" "$(lines game.sfc game.smc)" "$(completions detect --json game)"
 expect "files after --" "$(lines -odd.sfc)" "$(completions detect -- -o)"
 expect "no files for addresses" "" "$(completions snes2pc ga)"
+
+# zsh: each subcommand's option list; fish: a line per subcommand and per option.
+zsh_file=$completions_folder/_zorvane-cli
+fish_file=$completions_folder/zorvane-cli.fish
+for sub in $(help_subcommands); do
+    zsh_options=$(sed -n "s/^ *$sub) options=(\(.*\)) ;;\$/\1/p" "$zsh_file" | tr ' ' '\n' | grep . | sort)
+    expect "zsh options of $sub" "$(help_options "$sub")" "$zsh_options"
+    fish_options=$(grep -- "__fish_seen_subcommand_from $sub'" "$fish_file" |
+        sed -n 's/.* -l \([a-z0-9-]*\).*/--\1/p' | sort)
+    expect "fish options of $sub" "$(help_options "$sub" | tr -d =)" "$fish_options"
+    grep -q -- "__fish_use_subcommand -a $sub " "$fish_file" || expect "fish subcommand" "$sub" ""
+    grep -q -- "'$sub:" "$zsh_file" || expect "zsh subcommand" "$sub" ""
+done
+command -v zsh >/dev/null && { zsh -n "$zsh_file" || expect "zsh syntax" ok bad; }
+command -v fish >/dev/null && { fish -n "$fish_file" || expect "fish syntax" ok bad; }
 
 [[ $failures -eq 0 ]] && echo "completion: all checks passed"
 exit $((failures > 0))

@@ -5,16 +5,16 @@
 # from the zip under Wine, and the tar.gz's zorvane launcher, headless, which must bring up
 # the window. Exit status 77 (skipped) without a built native tree.
 #
-#   packages_check.sh NATIVE_TREE WINDOWS_TREE WORK WINE_RUN WINE_STATE DRIVER VERSION
-#                     VERSION_TEXT HAS_MAN HAS_COMPLETION
+#   packages_check.sh NATIVE_TREE WINDOWS_TREE WORK WINE_RUN WINE_STATE DRIVER VERSION_TEXT
+# (the one version the packages' names and fields, --version and the man pages show)
 set -u
-if [ $# -ne 10 ]; then
+if [ $# -ne 7 ]; then
     echo "usage: packages_check.sh NATIVE_TREE WINDOWS_TREE WORK WINE_RUN WINE_STATE DRIVER" \
-        "VERSION VERSION_TEXT HAS_MAN HAS_COMPLETION" >&2
+        "VERSION_TEXT" >&2
     exit 2
 fi
 native=$1 windows=$2 work=$3 wine_run=$4 wine_state=$5 driver=$6
-version=$7 version_text=$8 has_man=$9 has_completion=${10}
+version=$7 version_text=$7
 SkipStatus=77
 Sample=808000
 
@@ -69,9 +69,13 @@ lib/zorvane/Zorvane.exe
 share/applications/zorvane.desktop
 share/doc/zorvane/LICENSE
 share/doc/zorvane/README.md
-share/icons/hicolor/256x256/apps/zorvane.png"
-[ "$has_man" = 1 ] && linux_files+=$'\nshare/man/man1/zorvane-cli.1'
-[ "$has_completion" = 1 ] && linux_files+=$'\nshare/bash-completion/completions/zorvane-cli'
+share/doc/zorvane/copyright
+share/icons/hicolor/256x256/apps/zorvane.png
+share/man/man1/zorvane-cli.1.gz
+share/man/man1/zorvane.1.gz"
+linux_files+=$'\nshare/bash-completion/completions/zorvane-cli
+share/fish/vendor_completions.d/zorvane-cli.fish
+share/zsh/vendor-completions/_zorvane-cli'
 
 top=zorvane-$version-win64
 expect_files "the zip" "$(printf '%s\n' LICENSE.txt README.txt Zorvane.exe zorvane-cli.exe |
@@ -85,6 +89,21 @@ expect_files "the .deb" "$(printf '%s\n' "$linux_files" | sed 's|^|usr/|' | sort
 expect_same "the .deb's name" zorvane "$(dpkg-deb -f "$deb" Package)"
 expect_same "the .deb's version" "$version" "$(dpkg-deb -f "$deb" Version)"
 expect_same "the .deb's recommendation" wine "$(dpkg-deb -f "$deb" Recommends)"
+expect_same "the .deb's suggestion" bash-completion "$(dpkg-deb -f "$deb" Suggests)"
+# No field holds a made-up value.
+if dpkg-deb -f "$deb" | grep -qi 'example\.\(org\|com\)'; then
+    fail "the .deb's fields hold a placeholder: $(dpkg-deb -f "$deb" | grep -i example)"
+fi
+# The man pages are gzip files that man reads; the copyright is machine-readable.
+mkdir -p "$work/contents" && dpkg-deb -x "$deb" "$work/contents"
+for page in "$work/contents/usr/share/man/man1/"*.gz; do
+    gzip -t "$page" 2>/dev/null || fail "$page is not a gzip file"
+done
+head -1 "$work/contents/usr/share/doc/zorvane/copyright" | grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/$' ||
+    fail "the copyright file is not machine-readable"
+main_categories=$(grep '^Categories=' "$work/contents/usr/share/applications/zorvane.desktop" |
+    tr ';=' '\n\n' | grep -cx 'AudioVideo\|Audio\|Video\|Development\|Education\|Game\|Graphics\|Network\|Office\|Science\|Settings\|System\|Utility')
+expect_same "the desktop entry's main categories" 1 "$main_categories"
 case "$(dpkg-deb -f "$deb" Depends)" in
 *wine*) fail "the .deb depends on wine; it may only recommend it" ;;
 "") fail "the .deb names no dependencies" ;;
@@ -123,7 +142,8 @@ expect_same "zorvane-cli.exe snes2pc $Sample" "$("$native/zorvane-cli" snes2pc "
 # unpacked one. The window comes up, takes an address and closes; the launcher ends with 0.
 shim=$work/wine-shim
 printf '#!/bin/sh\nexec "%s" "%s" "$@"\n' "$wine_run" "$wine_state" >"$shim" && chmod +x "$shim"
-WINE=$shim "$tgz_root/bin/zorvane" &
+# The session's prefix exists, so the launcher starts the program at once.
+WINE=$shim WINEPREFIX=$wine_state/prefix "$tgz_root/bin/zorvane" &
 launcher=$!
 texts=$("$wine_run" "$wine_state" "$driver" type "$Sample")
 case "$texts" in
