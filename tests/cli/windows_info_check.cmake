@@ -24,7 +24,7 @@ foreach(byte IN LISTS header)
 endforeach()
 math(EXPR sum "${sum} % 65536")
 
-set(parts "\"size\":32768," "\"place\":32704,\"chosenBy\":\"complement\""
+set(parts "\"size\":32768," "\"place\":32704,\"fileOffset\":32704,\"chosenBy\":\"complement\""
   "\"title\":\"ｿﾞﾙ WINE\"" "\"computedChecksum\":${sum}," "\"suggestedType\":\"lorom\"")
 zorvane_expect_cli(0 PARTS ${parts} ARGS info --json info_check.sfc)
 zorvane_expect_cli(0 INPUT ${WORK}/info_check.sfc PARTS ${parts} ARGS info --json -)
