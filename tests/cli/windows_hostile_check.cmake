@@ -1,7 +1,7 @@
 # Runs zorvane-cli.exe under Wine on what is no image (a directory, the NUL device, an empty
-# file) for detect, info, patch and --source, and on binary standard input with --json
-# (invalid UTF-8, a lone CR, Ctrl-Z): each must end with status 1 and its reason, and every
-# JSON line must parse. No zero byte, since a CMake string cannot hold one.
+# file) for detect, info, patch and --source, on byte-order marks and an escape sequence on
+# standard input, and on binary standard input with --json (invalid UTF-8, a lone CR,
+# Ctrl-Z): each must end with status 1 and its reason, and every JSON line must parse. No zero byte, since a CMake string cannot hold one.
 #   cmake -DRUNNER=... -DSTATE=... -DPROGRAM=... -DWORK=... -P windows_hostile_check.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/wine_cli_check.cmake)
 file(REMOVE_RECURSE ${WORK})
@@ -25,6 +25,21 @@ expect_run(1 "empty.sfc: Cannot determine ROM memory map type. (no internal head
   detect empty.sfc)
 expect_run(1 "empty.sfc: image too small for any header place" info empty.sfc)
 expect_run(1 "empty.sfc: not an IPS or BPS patch at byte 0 (0x0)" patch empty.sfc)
+
+# Byte-order marks: UTF-8's is skipped, UTF-16's refused (the mark decides; a NUL cannot
+# be written here); a rejected escape sequence reaches the console escaped.
+string(ASCII 239 187 191 56 48 56 48 48 48 10 marked)
+file(WRITE ${WORK}/marked.txt "${marked}")
+zorvane_expect_cli(0 INPUT ${WORK}/marked.txt
+  PARTS "SNES LoROM $80:8000 -> PC File Address $00:0200\n" ARGS snes2pc -)
+string(ASCII 255 254 56 wide)
+file(WRITE ${WORK}/wide.txt "${wide}")
+zorvane_expect_cli(1 ERRORS_ONLY INPUT ${WORK}/wide.txt
+  PARTS "standard input is UTF-16 text" "convert it to UTF-8 first" ARGS snes2pc -)
+string(ASCII 27 99 10 escape) # ESC c resets a terminal
+file(WRITE ${WORK}/escape.txt "${escape}")
+zorvane_expect_cli(1 ERRORS_ONLY INPUT ${WORK}/escape.txt
+  PARTS "zorvane-cli: line 1: not an address: '\\x1Bc'" ARGS snes2pc -)
 
 # Invalid UTF-8 (a lone FF, an overlong C0 AF, a surrogate ED A0 80), a CR inside a line and
 # Ctrl-Z: one JSON record per line, each parsed.
