@@ -41,6 +41,10 @@ static const char* const NoticeLines[] = {
 };
 
 static const char NotRegularReason[] = "not a regular file";
+// The checksum reads every byte: a file is held to the bound standard input has, which no
+// image comes near, and refused before anything of it is read.
+constexpr uint64_t FileSizeLimit = StandardInputImageLimit;
+static const char TooLargeReason[] = "the file holds more than 128 MiB";
 
 static void outputFormat(OutputBuffer& out, const char* format, ...) {
     char text[LineTextSize];
@@ -379,12 +383,17 @@ static InfoResult reportFile(const char* path, HeaderReport& report, const char*
         case NotRegularFile: reason = NotRegularReason; return InfoCannotOpen;
         }
         RomByteSource source;
-        bool regular = romStreamSource(stream, source);
-        chosen = regular && reportRomHeader(source, report);
+        const bool regular = romStreamSource(stream, source);
+        const bool bounded = regular && source.size <= FileSizeLimit;
+        chosen = bounded && reportRomHeader(source, report);
         fclose(stream);
         if (!regular) {
             reason = NotRegularReason;
             return InfoCannotOpen;
+        }
+        if (!bounded) {
+            reason = TooLargeReason;
+            return InfoInputFailed;
         }
     }
     if (chosen) {
@@ -438,9 +447,9 @@ static const char InfoDetails[] =
     "how it was chosen (by its complement, else by a score of each place), title,\n"
     "map mode, cartridge type and chips, declared sizes, region, maker, version,\n"
     "the stored and the computed checksum, the vectors, and the --type to use.\n"
-    "\"-\" reads the image from standard input (at most 128 MiB). A file that cannot\n"
-    "be read or has no internal header is reported with the reason, and the exit\n"
-    "status is 1.\n"
+    "\"-\" reads the image from standard input. A file or standard input larger\n"
+    "than 128 MiB, one that cannot be read or one with no internal header is\n"
+    "reported with the reason, and the exit status is 1.\n"
     "\n"
     "Examples:\n"
     "  zorvane-cli info game.sfc\n"
