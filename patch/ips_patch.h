@@ -23,3 +23,7 @@ bool readIpsPatch(const RomByteSource& source, IpsPatch& patch, PatchProblem& pr
 // The ranges the last read patch writes, in file order and merged, without the bytes a
 // truncation cuts off; clears the map for the next patch.
 void listIpsRanges(const IpsPatch& patch, RangeSink sink);
+
+// Writes the records of a patch that passed readIpsPatch into target, in patch order (later
+// records win), which holds at least patch.end bytes; false when reading failed this time.
+bool applyIpsPatch(const RomByteSource& source, const IpsPatch& patch, uint8_t* target);

@@ -10,6 +10,7 @@
 #include "engine/mapping_choice.h"
 #include "cli/output_buffer.h"
 #include "patch/patch_ranges.h"
+#include "patch/patch_target.h"
 #include "cli/platform_io.h"
 #include "cli/subcommands.h"
 #include "cli/usage.h"
@@ -37,14 +38,19 @@ static const char PatchDetails[] =
     "  zorvane-cli patch -t hirom --json --source game.sfc fix.ips\n"
     "  zorvane-cli patch -t sa1 --sa1-banks=04,05,06,07 --no-header hack.ips\n";
 
-// What one listing counts while its lines go out.
+// What one listing counts while its lines go out. With a built target (--source), the
+// written bytes that change the source's are counted too.
 struct PatchListing {
     OutputBuffer* out;
     PieceSplitter splitter;
     const char* path;
     bool json;
     uint64_t ranges;
-    uint64_t bytes;
+    uint64_t bytes; // written
+    const RomByteSource* original;
+    PatchTarget target;
+    bool changedKnown;
+    uint64_t changed;
 };
 
 // The source file given with --source, read once.
@@ -172,6 +178,9 @@ static void takePiece(void* context, const SnesPiece& piece) {
 
 static void takeRange(void* context, const ChangedRange& range) {
     PatchListing& listing = *static_cast<PatchListing*>(context);
+    if (listing.changedKnown &&
+        !countChangedBytes(listing.target, *listing.original, range, listing.changed))
+        listing.changedKnown = false;
     splitRange(listing.splitter, range);
 }
 
@@ -200,6 +209,8 @@ static void writeSummary(const PatchListing& listing, const PatchFacts& facts) {
         outputDecimal(out, static_cast<unsigned long>(listing.ranges));
         outputText(out, ",\"bytes\":");
         outputDecimal(out, static_cast<unsigned long>(listing.bytes));
+        outputText(out, ",\"changed\":");
+        outputNumberOrNull(out, listing.changedKnown, listing.changed);
         outputText(out, ",\"sourceSize\":");
         outputNumberOrNull(out, facts.sourceKnown, facts.sourceSize);
         outputText(out, ",\"targetSize\":");
@@ -214,7 +225,12 @@ static void writeSummary(const PatchListing& listing, const PatchFacts& facts) {
     else
         outputCount(out, facts.records, "action, ", "actions, ");
     outputCount(out, listing.ranges, "range, ", "ranges, ");
-    outputCount(out, listing.bytes, "byte changed", "bytes changed");
+    outputCount(out, listing.bytes, "byte written", "bytes written");
+    if (listing.changedKnown) {
+        outputText(out, ", ");
+        outputGrouped(out, listing.changed);
+        outputText(out, " changed");
+    }
     if (facts.sourceKnown && facts.targetKnown && facts.sourceSize != facts.targetSize) {
         outputText(out, facts.targetSize > facts.sourceSize ? "; target grows from "
                                                             : "; target shrinks from ");
@@ -270,6 +286,12 @@ static int checkBpsSource(const char* path, const BpsPatch& bps, SourceFile* sou
     return ExitFailure;
 }
 
+static void buildTarget(PatchListing& listing, const RomByteSource& original, bool built) {
+    listing.original = &original;
+    listing.changedKnown = built;
+    listing.changed = 0;
+}
+
 static int listPatch(OutputBuffer& out, const PatchMapping& mapping, const char* path, bool json,
                      SourceFile* source) {
     FILE* stream = nullptr;
@@ -282,7 +304,7 @@ static int listPatch(OutputBuffer& out, const PatchMapping& mapping, const char*
         return reportFileError(path, "cannot open the patch");
     }
     static PatchListing listing;
-    listing = PatchListing{&out, {}, path, json, 0, 0};
+    listing = PatchListing{&out, {}, path, json, 0, 0, nullptr, {}, false, 0};
     startSplit(listing.splitter, mapping, PieceSink{takePiece, &listing});
     const RangeSink sink = {takeRange, &listing};
     PatchFacts facts = {patchFormatOf(bytes), 0, false, 0, false, 0, false, -1};
@@ -299,6 +321,10 @@ static int listPatch(OutputBuffer& out, const PatchMapping& mapping, const char*
                                : facts.sourceSize > ips.end ? facts.sourceSize
                                                             : ips.end;
             facts.cut = ips.truncated && source == nullptr;
+            if (source != nullptr)
+                buildTarget(listing, source->bytes,
+                            startPatchTarget(listing.target, ips.end, source->bytes) &&
+                                applyIpsPatch(bytes, ips, listing.target.bytes));
             listIpsRanges(ips, sink);
         }
     } else if (facts.format == PatchBps) {
@@ -310,6 +336,11 @@ static int listPatch(OutputBuffer& out, const PatchMapping& mapping, const char*
             facts.sourceSize = bps.sourceSize;
             facts.targetKnown = true;
             facts.targetSize = bps.targetSize;
+            // Only the source the patch is for shows what its bytes change.
+            if (source != nullptr && status == ExitSuccess)
+                buildTarget(listing, source->bytes,
+                            startPatchTarget(listing.target, bps.targetSize, source->bytes) &&
+                                applyBpsPatch(bytes, source->bytes, listing.target.bytes));
             listBpsRanges(bytes, sink, problem);
         }
     } else {

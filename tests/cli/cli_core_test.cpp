@@ -249,8 +249,7 @@ TEST_F(ConverterOutput, BlanksBeyondTheHeldStartGiveOneAnswerInBothModes) {
         {blanks, "", nullptr, 0},
         {blanks + "#x", "", nullptr, 0},
         {blanks + ";" + blanks, "", nullptr, 0},
-        {blanks + "$80:8000\t",
-         "SNES LoROM $80:8000 -> PC File Address $00:0200\n",
+        {blanks + "$80:8000\t", "SNES LoROM $80:8000 -> PC File Address $00:0200\n",
          ",\"from\":\"snes\",\"type\":\"lorom\",\"header\":true,\"snes\":8421376,\"pc\":512,"
          "\"value\":\"$00:0200\",\"snesCaption\":\"SNES LoROM\",\"pcCaption\":\"PC File "
          "Address\",\"region\":\"rom\"}\n",

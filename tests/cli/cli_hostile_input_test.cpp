@@ -731,7 +731,8 @@ TEST_F(CliHostileInput, SparseFileOverFourGiB) {
              "\",\"pcStart\":16,\"pcEnd\":19,\"length\":4,\"snesStart\":null,\"snesEnd\":null,"
              "\"snesCaption\":\"copier header\",\"kind\":\"data\"}\n{\"patch\":\"" +
              patch +
-             "\",\"format\":\"ips\",\"records\":1,\"ranges\":1,\"bytes\":4,\"sourceSize\":"
+             "\",\"format\":\"ips\",\"records\":1,\"ranges\":1,\"bytes\":4,\"changed\":4,"
+             "\"sourceSize\":"
              "4295000064,\"targetSize\":4295000064,\"crcOk\":null}\n"},
     };
     for (const auto& c : cases) {

@@ -9,7 +9,7 @@ execute_process(
   COMMAND ${RUNNER} ${STATE} ${PROGRAM} patch -t exhirom --no-header ${WORK}/exe_check.ips
   OUTPUT_VARIABLE output
   RESULT_VARIABLE status)
-set(expected "PC $41:4243-$41:6262 (8,224 bytes) -> SNES ExHiROM $41:4243-$41:6262\n1 record, 1 range, 8,224 bytes changed\n")
+set(expected "PC $41:4243-$41:6262 (8,224 bytes) -> SNES ExHiROM $41:4243-$41:6262\n1 record, 1 range, 8,224 bytes written\n")
 if(NOT status EQUAL 0 OR NOT output STREQUAL expected)
   message(FATAL_ERROR "patch: status ${status}, output:\n${output}")
 endif()

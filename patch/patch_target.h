@@ -1,0 +1,30 @@
+// The target a checked patch makes from a given source, built in one process-wide buffer, so
+// that the bytes the patch writes can be told from the source's: a byte written with the
+// value the source has there changes nothing. Platform-free; the bytes come through byte
+// sources.
+#pragma once
+
+#include <cstdint>
+
+#include "patch/patch_ranges.h"
+#include "rom/rom_detect.h"
+
+// No SNES image comes near it; a larger target is not built.
+constexpr uint64_t PatchTargetLimit = 128u * 1024 * 1024;
+
+struct PatchTarget {
+    uint8_t* bytes;
+    uint64_t size;
+};
+
+// count bytes of source from offset; false when it delivers fewer.
+bool readSourceBytes(const RomByteSource& source, uint64_t offset, uint8_t* dest, uint64_t count);
+
+// A target of size bytes holding the original's bytes where it has them (zeros past its
+// end); false when size passes the limit, memory runs out or the original cannot be read.
+bool startPatchTarget(PatchTarget& target, uint64_t size, const RomByteSource& original);
+
+// The bytes of range (inside the target) that differ from the original's, a byte past the
+// original's end counting as changed; false when the original cannot be read.
+bool countChangedBytes(const PatchTarget& target, const RomByteSource& original,
+                       const ChangedRange& range, uint64_t& changed);
