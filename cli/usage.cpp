@@ -83,6 +83,10 @@ static void printCommonOptions(uint32_t options) {
         printOption(0, "bmaps", "N", "with -t sa1: the BW-RAM block at 6000-7FFF, 0 to 31");
         printColumns("", OptionColumn, "(default 0)");
     }
+    if (options & CommonRom) {
+        printOption(0, "rom", "FILE", "the type and copier header from this image (\"-\":");
+        printColumns("", OptionColumn, "standard input); -t and --header/--no-header win");
+    }
 }
 
 static int finishOutput() {
