@@ -192,7 +192,7 @@ static void writeJsonTail(const AddressConverter& converter, const Conversion& c
     *p++ = '"';
     if (settings.romHeld) {
         const ImagePlace place = imagePlace(settings, c);
-        p = putText(p, place == NoFileOffset   ? ",\"inImage\":null"
+        p = putText(p, place == NoFileOffset  ? ",\"inImage\":null"
                        : place == InsideImage ? ",\"inImage\":true"
                                               : ",\"inImage\":false");
     }

@@ -100,8 +100,8 @@ int takeRomOption(Invocation& call) {
     if (strcmp(call.settings.rom, StandardInputPath) == 0) {
         bool addressesFromInput = ownGiven(call, "filter");
         for (int i = 0; i < call.operandCount; i++)
-            addressesFromInput = addressesFromInput ||
-                                 strcmp(call.operands[i], StandardInputPath) == 0;
+            addressesFromInput =
+                addressesFromInput || strcmp(call.operands[i], StandardInputPath) == 0;
         if (addressesFromInput)
             return usageError(call, "standard input cannot hold both the image and the input");
     }

@@ -84,8 +84,8 @@ static void printCommonOptions(uint32_t options) {
         printColumns("", OptionColumn, "(default 0)");
     }
     if (options & CommonRom) {
-        printOption(0, "rom", "FILE", "the type and copier header from this image (\"-\":");
-        printColumns("", OptionColumn, "standard input); -t and --header/--no-header win");
+        printOption(0, "rom", "FILE", "take the type and copier header from this image");
+        printColumns("", OptionColumn, "(\"-\": standard input); -t and the header options win");
     }
 }
 
