@@ -1,64 +1,33 @@
-// The held image: its opening (a regular file, or standard input read whole), its header
+// The held image: its opening through the image operand opener, its header
 // choice, the type and header it settles, and the contradiction note. Owns the one
 // RomInHand record; touches the file it opens, standard input and standard error.
 #include "cli/rom_in_hand.h"
 
-#include <cerrno>
 #include <cstring>
 
-#include "cli/platform_io.h"
-#include "cli/standard_input_image.h"
 #include "cli/type_suggestion.h"
 #include "cli/usage.h"
 #include "notation/mapping_names.h"
 
 RomInHand romInHand;
 
-static const char StandardInputPath[] = "-";
-static const char NotRegularReason[] = "not a regular file";
-
 static int cannotUse(const char* path, const char* reason) {
     fprintf(stderr, "%s: %s: %s\n", CliName, path, reason);
     return ExitFailure;
 }
 
-static int openRom(const char* path) {
+int holdRom(const Subcommand* subcommand, const char* path, CommonSettings& settings,
+            bool wholeImage) {
     RomInHand& rom = romInHand;
     rom = RomInHand{};
     rom.path = path;
-    if (strcmp(path, StandardInputPath) == 0) {
-        // Held whole: the readers take bytes at any place, and a pipe cannot seek.
-        const StandardInputImage& input = standardInputImage();
-        if (input.result != StandardInputRead)
-            return cannotUse(path, standardInputFailureReason(input));
-        rom.memory = RomMemoryImage{input.bytes, input.length};
-        rom.source = RomByteSource{input.length, readRomMemoryImage, &rom.memory};
-        rom.held = true;
-        return -1;
-    }
-    int error = 0;
-    switch (openRegularFile(path, &rom.stream, &error)) {
-    case Opened: break;
-    case OpenFailed: return cannotUse(path, strerror(error));
-    case NotRegularFile: return cannotUse(path, NotRegularReason);
-    }
-    if (!romStreamSource(rom.stream, rom.source)) {
-        fclose(rom.stream);
-        rom.stream = nullptr;
-        return cannotUse(path, NotRegularReason);
-    }
+    if (openImageOperand(path, rom.image) != OperandOpened)
+        return cannotUse(path, rom.image.reason);
     rom.held = true;
-    return -1;
-}
-
-int holdRom(const Subcommand* subcommand, const char* path, CommonSettings& settings,
-            bool wholeImage) {
-    const int status = openRom(path);
-    if (status >= 0)
-        return status;
-    HeaderReport& report = romInHand.report;
-    const bool chosen = wholeImage ? reportRomHeader(romInHand.source, report)
-                                   : chooseRomHeader(romInHand.source, report);
+    const RomByteSource& source = rom.image.source;
+    HeaderReport& report = rom.report;
+    const bool chosen =
+        wholeImage ? reportRomHeader(source, report) : chooseRomHeader(source, report);
     if (report.status == ReportReadFailed)
         return cannotUse(path, reportStatusText(report.status));
     if (!chosen && !settings.typeGiven) {
@@ -97,11 +66,11 @@ static bool ownGiven(const Invocation& call, const char* name) {
 }
 
 int takeRomOption(Invocation& call) {
-    if (strcmp(call.settings.rom, StandardInputPath) == 0) {
+    if (strcmp(call.settings.rom, StandardInputOperand) == 0) {
         bool addressesFromInput = ownGiven(call, "filter");
         for (int i = 0; i < call.operandCount; i++)
             addressesFromInput =
-                addressesFromInput || strcmp(call.operands[i], StandardInputPath) == 0;
+                addressesFromInput || strcmp(call.operands[i], StandardInputOperand) == 0;
         if (addressesFromInput)
             return usageError(call, "standard input cannot hold both the image and the input");
     }
@@ -109,11 +78,11 @@ int takeRomOption(Invocation& call) {
 }
 
 bool offsetInRom(uint64_t offset) {
-    return romInHand.held && offset < romInHand.source.size;
+    return romInHand.held && offset < romInHand.image.source.size;
 }
 
 bool readRomBytes(uint64_t offset, uint8_t* dest, size_t count) {
-    const RomByteSource& source = romInHand.source;
+    const RomByteSource& source = romInHand.image.source;
     if (!romInHand.held || offset >= source.size)
         return count == 0;
     const uint64_t available = source.size - offset;

@@ -8,17 +8,15 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "cli/image_operand.h"
 #include "cli/subcommand.h"
-#include "rom/byte_source.h"
 #include "rom/header_report.h"
 
 struct RomInHand {
     bool held = false;
     const char* path = nullptr;
-    RomByteSource source = {};
-    RomMemoryImage memory = {}; // the bytes of standard input, for "-"
-    FILE* stream = nullptr;     // null for standard input
-    HeaderReport report = {};   // status ReportChosen when a header was chosen
+    ImageOperand image = {};  // its source is the image's bytes while held
+    HeaderReport report = {}; // status ReportChosen when a header was chosen
 };
 
 extern RomInHand romInHand;
