@@ -28,12 +28,14 @@ bool startPatchTarget(PatchTarget& target, uint64_t size, const RomByteSource& o
     target = PatchTarget{nullptr, 0};
     if (size > PatchTargetLimit)
         return false;
-    if (size > capacity) {
-        uint8_t* larger = static_cast<uint8_t*>(realloc(buffer, static_cast<size_t>(size)));
+    // Never empty: an empty target is still a place the appliers may point into.
+    const uint64_t wanted = size > 0 ? size : 1;
+    if (wanted > capacity) {
+        uint8_t* larger = static_cast<uint8_t*>(realloc(buffer, static_cast<size_t>(wanted)));
         if (larger == nullptr)
             return false;
         buffer = larger;
-        capacity = size;
+        capacity = wanted;
     }
     const uint64_t held = original.size < size ? original.size : size;
     if (!readSourceBytes(original, 0, buffer, held))

@@ -195,7 +195,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     PatchTarget target;
     check(startPatchTarget(target, model.targetSize, original));
     check(applyBpsPatch(patchSource, original, target.bytes));
-    check(memcmp(target.bytes, model.target.data(), model.targetSize) == 0);
+    check(model.targetSize == 0 ||
+          memcmp(target.bytes, model.target.data(), model.targetSize) == 0);
 
     uint64_t changed = 0, expected = 0;
     for (uint64_t i = 0; i < model.targetSize;) {
