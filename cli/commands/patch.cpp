@@ -49,7 +49,6 @@ struct PatchListing {
     bool json;
     uint64_t ranges;
     uint64_t bytes; // written
-    const RomByteSource* original;
     PatchTarget target;
     bool changedKnown;
     uint64_t changed;
@@ -165,9 +164,8 @@ static void takePiece(void* context, const SnesPiece& piece) {
 
 static void takeRange(void* context, const ChangedRange& range) {
     PatchListing& listing = *static_cast<PatchListing*>(context);
-    if (listing.changedKnown &&
-        !countChangedBytes(listing.target, *listing.original, range, listing.changed))
-        listing.changedKnown = false;
+    if (listing.changedKnown)
+        listing.changed += countChangedBytes(listing.target, range);
     splitRange(listing.splitter, range);
 }
 
@@ -273,12 +271,6 @@ static int checkBpsSource(const char* path, const BpsPatch& bps, SourceFile* sou
     return ExitFailure;
 }
 
-static void buildTarget(PatchListing& listing, const RomByteSource& original, bool built) {
-    listing.original = &original;
-    listing.changedKnown = built;
-    listing.changed = 0;
-}
-
 static int listPatch(OutputBuffer& out, const PatchMapping& mapping, const char* path, bool json,
                      SourceFile* source) {
     FILE* stream = nullptr;
@@ -291,7 +283,7 @@ static int listPatch(OutputBuffer& out, const PatchMapping& mapping, const char*
         return reportFileError(path, "cannot open the patch");
     }
     static PatchListing listing;
-    listing = PatchListing{&out, {}, path, json, 0, 0, nullptr, {}, false, 0};
+    listing = PatchListing{&out, {}, path, json, 0, 0, {}, false, 0};
     startSplit(listing.splitter, mapping, PieceSink{takePiece, &listing});
     const RangeSink sink = {takeRange, &listing};
     PatchFacts facts = {patchFormatOf(bytes), 0, false, 0, false, 0, false, -1};
@@ -308,10 +300,10 @@ static int listPatch(OutputBuffer& out, const PatchMapping& mapping, const char*
                                : facts.sourceSize > ips.end ? facts.sourceSize
                                                             : ips.end;
             facts.cut = ips.truncated && source == nullptr;
-            if (source != nullptr)
-                buildTarget(listing, source->bytes,
-                            startPatchTarget(listing.target, ips.end, source->bytes) &&
-                                applyIpsPatch(bytes, ips, listing.target.bytes));
+            listing.changedKnown =
+                source != nullptr &&
+                startPatchTarget(listing.target, ips.end, source->bytes, ips.end) &&
+                applyIpsPatch(bytes, ips, listing.target.bytes);
             listIpsRanges(ips, sink);
         }
     } else if (facts.format == PatchBps) {
@@ -324,10 +316,11 @@ static int listPatch(OutputBuffer& out, const PatchMapping& mapping, const char*
             facts.targetKnown = true;
             facts.targetSize = bps.targetSize;
             // Only the source the patch is for shows what its bytes change.
-            if (source != nullptr && status == ExitSuccess)
-                buildTarget(listing, source->bytes,
-                            startPatchTarget(listing.target, bps.targetSize, source->bytes) &&
-                                applyBpsPatch(bytes, source->bytes, listing.target.bytes));
+            listing.changedKnown =
+                source != nullptr && status == ExitSuccess &&
+                startPatchTarget(listing.target, bps.targetSize, source->bytes,
+                                 source->bytes.size) &&
+                applyBpsPatch(bytes, listing.target.keptSource, listing.target.bytes);
             listBpsRanges(bytes, sink, problem);
         }
     } else {

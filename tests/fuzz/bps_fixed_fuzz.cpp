@@ -193,8 +193,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     uint64_t sourceSize = model.sourceSize;
     const RomByteSource original = {sourceSize, readSource, &sourceSize};
     PatchTarget target;
-    check(startPatchTarget(target, model.targetSize, original));
-    check(applyBpsPatch(patchSource, original, target.bytes));
+    check(startPatchTarget(target, model.targetSize, original, sourceSize));
+    check(applyBpsPatch(patchSource, target.keptSource, target.bytes));
     check(model.targetSize == 0 ||
           memcmp(target.bytes, model.target.data(), model.targetSize) == 0);
 
@@ -204,9 +204,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         while (j < model.targetSize && model.kind[j] == model.kind[i])
             j++;
         if (model.kind[i] != ChangeNone) {
-            check(countChangedBytes(target, original,
-                                    ChangedRange{i, j - i, static_cast<ChangeKind>(model.kind[i])},
-                                    changed));
+            changed += countChangedBytes(
+                target, ChangedRange{i, j - i, static_cast<ChangeKind>(model.kind[i])});
             for (uint64_t k = i; k < j; k++)
                 expected += k >= sourceSize || model.target[k] != sourceByte(k);
         }
