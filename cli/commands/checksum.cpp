@@ -221,7 +221,7 @@ const Subcommand checksumSubcommand = {
     CommonType | CommonHeader | CommonJson | CommonRom,
     {
         {"ips", 0, "OUT", "write the four bytes as an IPS patch to OUT"},
-        {"force", 0, nullptr, "with --ips: replace an existing OUT"},
+        {"force", 0, nullptr, "replace an existing OUT"},
     },
     ChecksumDetails,
     runChecksum,

@@ -36,8 +36,9 @@ constexpr char LastPrintable = 0x7E;
 static const char ReadDetails[] =
     "Dumps LENGTH bytes (default 16; decimal, or $/0x hex) from ADDRESS of the\n"
     "image given with --rom, each line with its SNES address and file offset, the\n"
-    "bytes in hex and as text. The dump follows the SNES address space: where it\n"
-    "runs on but the file does not (a LoROM bank's end) a new line shows the jump.\n"
+    "bytes in hex and as text. The dump follows the SNES address space, ROM byte\n"
+    "after ROM byte: where the next is not the next address (a LoROM bank's end)\n"
+    "a new line shows the jump.\n"
     "--pc takes ADDRESS as a file offset and follows the file. An address with no\n"
     "place in the image is an error naming what it is; a dump that reaches the\n"
     "image's end stops there with a note.\n"
@@ -410,8 +411,8 @@ const Subcommand readSubcommand = {
     {
         {"pc", 0, nullptr, "ADDRESS is a file offset"},
         {"pointers", 0, "N", "read N pointers at ADDRESS"},
-        {"size", 0, "BYTES", "with --pointers: 2 (default) or 3 bytes each"},
-        {"bank", 0, "BB", "with --size=2: the bank the pointers name"},
+        {"size", 0, "BYTES", "bytes per pointer: 2 (default) or 3"},
+        {"bank", 0, "BB", "the bank of 16-bit pointers (default: the table's)"},
     },
     ReadDetails,
     runRead,
