@@ -110,9 +110,9 @@ TEST(CliProgram, UsageErrorsNameTheMistakeAndSuggestANearName) {
         {{"help", "--filter"},
          "help takes no options; '--filter' is an option of snes2pc, pc2snes (see "
          "'zorvane-cli snes2pc --help')"},
-        {{"help", "detect", "--json"},
-         "help takes no options; '--json' is an option of snes2pc, pc2snes, detect, patch, "
-         "cheat, map, info (see 'zorvane-cli snes2pc --help')"},
+        {{"help", "detect", "--source=x.sfc"},
+         "help takes no options; '--source' is an option of patch (see 'zorvane-cli patch "
+         "--help')"},
     };
     for (const auto& c : cases) {
         const RunResult r = run(c.args);
