@@ -24,6 +24,7 @@ struct ConvertSettings {
     bool json = false;
     bool asTyped = false;
     bool valuesOnly = false; // one converted value per line, nothing else
+    bool romHeld = false;    // --rom: results say whether their file offset lies in the image
 };
 
 // The settings of a run from the command line's common options, converting from one side.
@@ -33,11 +34,18 @@ inline ConvertSettings convertSettingsOf(const CommonSettings& common, EditedSid
     settings.mapping = common.mapping;
     settings.formatResults = common.formatResults;
     settings.json = common.json;
+    settings.romHeld = common.rom != nullptr;
     return settings;
 }
 
 constexpr size_t HeldAddressSize = 4096; // the start of an address kept while it arrives
 constexpr size_t JsonHeadSize = 128;
+// Blanks past the held start are kept as runs of one blank (the tab bit and a length) while
+// nothing else has come: a line that stays blank or turns out a comment is skipped without
+// a record, and any other is echoed byte for byte.
+constexpr size_t BlankRunLimit = HeldAddressSize;
+constexpr uint32_t BlankRunTab = 0x80000000u;
+constexpr uint32_t BlankRunLengthMask = 0x7FFFFFFFu;
 
 struct AddressConverter {
     ConvertSettings settings;
@@ -52,6 +60,8 @@ struct AddressConverter {
     uint64_t rejected = 0;            // addresses that had no strict form
     char jsonHead[JsonHeadSize] = {}; // the keys from "from" to "snes", the same in every record
     size_t jsonHeadLength = 0;
+    uint32_t blankRuns[BlankRunLimit] = {}; // blanks past the held start, no record begun yet
+    size_t blankRunCount = 0;
 };
 
 void startAddressConverter(AddressConverter& converter, const ConvertSettings& settings,

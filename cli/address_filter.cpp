@@ -237,23 +237,24 @@ void finishFilter(AddressFilter& filter) {
     filter.carryLength = 0;
 }
 
-FilterInputResult filterInput(AddressFilter& filter, int fd) {
+InputResult filterInput(AddressFilter& filter, int fd) {
     static char chunk[FilterChunkSize];
     StreamStart start = StartPlain;
     long count = readStreamStart(fd, chunk, sizeof chunk, start);
     if (start == StartUtf16)
-        return FilterUtf16;
+        return InputUtf16;
     // A UTF-8 mark is copied through with the rest: it begins no token.
     for (;;) {
         if (count < 0)
-            return FilterReadFailed;
+            return InputReadFailed;
         if (count == 0)
             break;
         filterBytes(filter, chunk, static_cast<size_t>(count));
         // The next read may wait for more input: pass on what is decided so far.
-        flushOutput(*filter.out);
+        if (!flushOutput(*filter.out))
+            return InputWriteFailed;
         count = readInput(fd, chunk, sizeof chunk);
     }
     finishFilter(filter);
-    return FilterDone;
+    return InputDone;
 }

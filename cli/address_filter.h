@@ -13,6 +13,7 @@
 
 #include "engine/mapping_choice.h"
 #include "cli/output_buffer.h"
+#include "cli/platform_io.h"
 
 // The token forms, as a set.
 constexpr uint32_t TokenDollar = 1u << 0; // $BB:OOOO and $BBOOOO
@@ -55,8 +56,7 @@ void startAddressFilter(AddressFilter& filter, const FilterSettings& settings, O
 void filterBytes(AddressFilter& filter, const char* bytes, size_t count);
 void finishFilter(AddressFilter& filter); // at the end of the input
 
-enum FilterInputResult { FilterDone, FilterReadFailed, FilterUtf16 };
-
 // Filters everything the descriptor holds, flushing the output after each read so results
-// stream. A UTF-16 text is not read.
-FilterInputResult filterInput(AddressFilter& filter, int fd);
+// stream; stops at the first failed write, since reading on could never end. A UTF-16
+// text is not read.
+InputResult filterInput(AddressFilter& filter, int fd);

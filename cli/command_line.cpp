@@ -11,6 +11,7 @@
 #include "notation/mapper_option_text.h"
 #include "notation/mapping_names.h"
 #include "cli/common_options.h"
+#include "cli/rom_in_hand.h"
 #include "cli/subcommands.h"
 #include "cli/suggestion.h"
 #include "cli/usage.h"
@@ -83,7 +84,8 @@ static void addCommonRows(OptionTable& table, uint32_t groups) {
     }
 }
 
-constexpr uint32_t AllCommonGroups = CommonType | CommonHeader | CommonRaw | CommonJson | CommonSa1;
+constexpr uint32_t AllCommonGroups =
+    CommonType | CommonHeader | CommonRaw | CommonJson | CommonSa1 | CommonRom;
 
 static void buildSubcommandTable(const Subcommand& subcommand, OptionTable& table) {
     startTable(table, "-:");
@@ -164,6 +166,30 @@ static bool shortOfAnother(int letter) {
     return false;
 }
 
+// A subcommand that takes no options (help) given one that others take: names those, so the
+// option reads as misplaced rather than unknown. -1 when no subcommand takes it.
+static int reportOptionOfOthers(const Subcommand& subcommand, const char* name, size_t length) {
+    static OptionTable other;
+    char message[MessageSize];
+    size_t used = static_cast<size_t>(snprintf(message, sizeof message,
+                                               "%s takes no options; '--%.*s' is an option of",
+                                               subcommand.name, static_cast<int>(length), name));
+    const Subcommand* first = nullptr;
+    const char* separator = " ";
+    for (int i = 0; subcommandAt(i) != nullptr && used < sizeof message; i++) {
+        buildSubcommandTable(*subcommandAt(i), other);
+        const int row = matchLong(other, name, length);
+        if (row < 0 || strlen(other.rows[row].name) != length)
+            continue;
+        if (first == nullptr)
+            first = subcommandAt(i);
+        used += static_cast<size_t>(snprintf(message + used, sizeof message - used, "%s%s",
+                                             separator, subcommandAt(i)->name));
+        separator = ", ";
+    }
+    return first != nullptr ? usageError(first, message) : -1;
+}
+
 static int reportLongError(const Subcommand* subcommand, const OptionTable& table,
                            const char* argument) {
     char text[MessageSize];
@@ -196,6 +222,11 @@ static int reportLongError(const Subcommand* subcommand, const OptionTable& tabl
         if (used < sizeof message)
             snprintf(message + used, sizeof message - used, ")");
         return usageError(subcommand, message);
+    }
+    if (subcommand != nullptr && table.count == 1) {
+        const int status = reportOptionOfOthers(*subcommand, name, length);
+        if (status >= 0)
+            return status;
     }
     if (subcommand != nullptr) {
         const char* elsewhere = optionOfAnother(name, length);
@@ -313,10 +344,15 @@ int parseInvocation(const Subcommand& subcommand, int argc, char** argv, Invocat
             if (status >= 0)
                 return status;
             sa1OptionGiven = sa1OptionGiven || id != IdType;
+            call.settings.typeGiven = call.settings.typeGiven || id == IdType;
             continue;
         }
-        case IdHeader: call.settings.mapping.options.includeCopierHeader = true; continue;
-        case IdNoHeader: call.settings.mapping.options.includeCopierHeader = false; continue;
+        case IdHeader:
+        case IdNoHeader:
+            call.settings.mapping.options.includeCopierHeader = id == IdHeader;
+            call.settings.headerGiven = true;
+            continue;
+        case IdRom: call.settings.rom = optarg; continue;
         case IdRaw: call.settings.formatResults = false; continue;
         case IdJson: call.settings.json = true; continue;
         case '?':
@@ -329,8 +365,11 @@ int parseInvocation(const Subcommand& subcommand, int argc, char** argv, Invocat
         call.ownValue[own] = optarg;
     }
     // The SA-1 registers change only an SA-1 mapping: with another type they are a mistake.
+    // (With --rom the image may choose sa1; the held image checks it then.)
     const MappingChoice& mapping = call.settings.mapping;
-    if (sa1OptionGiven && !(mapping.mapper && mapping.options.type == Sa1Mapper))
+    call.settings.sa1Given = sa1OptionGiven;
+    const bool typeFromImage = call.settings.rom != nullptr && !call.settings.typeGiven;
+    if (sa1OptionGiven && !typeFromImage && !(mapping.mapper && mapping.options.type == Sa1Mapper))
         return usageError(&subcommand, "--sa1-banks and --bmaps need '-t sa1'");
     // Everything after "--" is an operand.
     for (int i = optind; i < argc; i++)
@@ -352,17 +391,25 @@ int runCommandLine(int argc, char** argv) {
     addCommonRows(table, AllCommonGroups);
     optind = 0;
     opterr = 0;
+    bool version = false;
     for (;;) {
         const int id = getopt_long(argc, argv, table.shortOptions, table.rows, nullptr);
         if (id == -1)
             break;
         if (id == IdHelp)
             return printHelp(nullptr);
-        if (id == IdVersion)
-            return printVersion();
+        if (id == IdVersion) {
+            version = true;
+            continue;
+        }
         if (id == '?' || id == ':')
             return reportOptionError(nullptr, table, id, argc, argv);
     }
+    // The version takes no operand, as no subcommand without operands does.
+    if (version && optind < argc)
+        return usageError(nullptr, "unexpected operand", argv[optind]);
+    if (version)
+        return printVersion();
     int first = optind; // the subcommand's word
     // A "--" before the subcommand only ends the options there.
     const bool ended = first > 1 && strcmp(argv[first - 1], "--") == 0;
@@ -385,8 +432,13 @@ int runCommandLine(int argc, char** argv) {
         argv[i] = argv[i - 1];
     argv[1] = name;
     Invocation call;
-    const int status = parseInvocation(*subcommand, argc - 1, argv + 1, call);
+    int status = parseInvocation(*subcommand, argc - 1, argv + 1, call);
     if (status >= 0)
         return status;
+    if (call.settings.rom != nullptr) {
+        status = takeRomOption(call);
+        if (status >= 0)
+            return status;
+    }
     return subcommand->run(call);
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "cli/address_converter.h"
+#include "cli/platform_io.h"
 
 constexpr size_t InputChunkSize = 64 * 1024;
 
@@ -20,8 +21,6 @@ struct LineSplitter {
 void feedLines(AddressConverter& converter, LineSplitter& splitter, const char* bytes,
                size_t count);
 void finishLines(AddressConverter& converter, LineSplitter& splitter); // at end of input
-
-enum InputResult { InputDone, InputReadFailed, InputWriteFailed, InputUtf16 };
 
 // Converts every line of the descriptor, stopping at the first failed write. A UTF-8
 // byte-order mark at its start is skipped; a UTF-16 text is not read (InputUtf16).

@@ -104,6 +104,30 @@ bool readIpsPatch(const RomByteSource& source, IpsPatch& patch, PatchProblem& pr
     }
 }
 
+bool applyIpsPatch(const RomByteSource& source, const IpsPatch& patch, uint8_t* target) {
+    static PatchReader reader;
+    startPatchReader(reader, source, 0);
+    if (!skipPatchBytes(reader, IpsMagicSize))
+        return false;
+    for (uint64_t record = 0; record < patch.records; record++) {
+        uint8_t head[IpsOffsetSize + IpsLengthSize];
+        if (!readPatchBytes(reader, head, sizeof head))
+            return false;
+        const uint32_t offset = bigEndian(head, IpsOffsetSize);
+        const uint32_t length = bigEndian(head + IpsOffsetSize, IpsLengthSize);
+        if (length > 0) {
+            if (!readPatchBytes(reader, target + offset, length))
+                return false;
+            continue;
+        }
+        uint8_t run[IpsRunSize];
+        if (!readPatchBytes(reader, run, sizeof run))
+            return false;
+        memset(target + offset, run[IpsLengthSize], bigEndian(run, IpsLengthSize));
+    }
+    return true;
+}
+
 void listIpsRanges(const IpsPatch& patch, RangeSink sink) {
     uint64_t limit = markedHigh;
     if (patch.truncated && patch.truncatedSize < limit)
@@ -119,4 +143,25 @@ void listIpsRanges(const IpsPatch& patch, RangeSink sink) {
         i = j;
     }
     clearMap();
+}
+
+size_t buildIpsPatch(uint32_t offset, const uint8_t* bytes, size_t count, uint8_t* dest,
+                     size_t destSize) {
+    static const char Magic[] = "PATCH";
+    static const char End[] = "EOF";
+    const size_t length = IpsMagicSize + IpsOffsetSize + IpsLengthSize + count + sizeof End - 1;
+    // A record at the marker's offset would read as the end; a length of 0 as a run.
+    if (count == 0 || count > IpsRecordLimit || offset >= IpsEndMarker || length > destSize)
+        return 0;
+    uint8_t* p = dest;
+    memcpy(p, Magic, IpsMagicSize);
+    p += IpsMagicSize;
+    for (size_t i = IpsOffsetSize; i-- > 0;)
+        *p++ = static_cast<uint8_t>(offset >> (8 * i));
+    *p++ = static_cast<uint8_t>(count >> 8);
+    *p++ = static_cast<uint8_t>(count);
+    memcpy(p, bytes, count);
+    p += count;
+    memcpy(p, End, sizeof End - 1);
+    return length;
 }

@@ -56,9 +56,9 @@ static int runConvert(const Invocation& call, EditedSide from) {
     if (ownOptionGiven(call, FilterOption) && ownOptionGiven(call, ValuesOption))
         return usageError(call, "--filter writes the text, not --values");
     if (ownOptionGiven(call, FilterOption)) {
-        const FilterChoice choice = {call.ownValue[FilterOption], call.ownValue[TokensOption],
-                                     call.ownValue[RegionsOption],
-                                     ownOptionGiven(call, VerboseOption)};
+        const FilterChoice choice = {
+            call.ownValue[FilterOption], call.ownValue[TokensOption], call.ownValue[RegionsOption],
+            ownOptionGiven(call, VerboseOption), ownOptionGiven(call, AsTypedOption)};
         return runFilterCommand(call, from, choice);
     }
     if (ownOptionGiven(call, VerboseOption))
@@ -123,7 +123,7 @@ const Subcommand snesToPcSubcommand = {
     "snes2pc",
     "ADDRESS...",
     "SNES addresses to PC file / savestate offsets",
-    CommonType | CommonHeader | CommonRaw | CommonJson | CommonSa1,
+    CommonType | CommonHeader | CommonRaw | CommonJson | CommonSa1 | CommonRom,
     ConvertOwnOptions,
     ConvertDetails,
     runSnesToPc,
@@ -133,7 +133,7 @@ const Subcommand pcToSnesSubcommand = {
     "pc2snes",
     "ADDRESS...",
     "PC file / savestate offsets to SNES addresses",
-    CommonType | CommonHeader | CommonRaw | CommonJson | CommonSa1,
+    CommonType | CommonHeader | CommonRaw | CommonJson | CommonSa1 | CommonRom,
     ConvertOwnOptions,
     ConvertDetails,
     runPcToSnes,

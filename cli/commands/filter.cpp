@@ -68,6 +68,8 @@ int runFilterCommand(const Invocation& call, EditedSide from, const FilterChoice
         return usageError(call, "--filter reads standard input, not", call.operands[0]);
     if (call.settings.json)
         return usageError(call, "--filter writes text, not --json");
+    if (chosen.asTyped)
+        return usageError(call, "--filter reads its own tokens, not --as-typed");
 
     static MappingChoice choice;
     choice = call.settings.mapping;
@@ -94,8 +96,8 @@ int runFilterCommand(const Invocation& call, EditedSide from, const FilterChoice
     static AddressFilter filter;
     startOutput(out, stdout);
     startAddressFilter(filter, settings, out);
-    const FilterInputResult read = filterInput(filter, StdinDescriptor);
-    if (read == FilterUtf16) {
+    const InputResult result = filterInput(filter, StdinDescriptor);
+    if (result == InputUtf16) {
         flushOutput(out);
         return refuseUtf16Input();
     }
@@ -105,7 +107,7 @@ int runFilterCommand(const Invocation& call, EditedSide from, const FilterChoice
                 static_cast<unsigned long long>(filter.replaced),
                 filter.replaced == 1 ? "token" : "tokens",
                 static_cast<unsigned long long>(filter.kept));
-    if (read == FilterReadFailed)
+    if (result == InputReadFailed)
         return ioError("cannot read standard input");
     if (!written)
         return ioError("cannot write the results");

@@ -9,11 +9,14 @@
 #include "patch/ips_patch.h"
 #include "cli/escaped_text.h"
 #include "cli/json_text.h"
+#include "cli/rom_in_hand.h"
 #include "engine/mapping_choice.h"
 #include "cli/output_buffer.h"
 #include "cli/text_writers.h"
 #include "patch/patch_ranges.h"
 #include "cli/image_operand.h"
+#include "patch/patch_target.h"
+#include "cli/platform_io.h"
 #include "cli/subcommands.h"
 #include "cli/usage.h"
 #include "rom/byte_source.h"
@@ -22,7 +25,6 @@ constexpr int SourceOption = 0; // its place in the row's own options
 constexpr uint64_t KiB = 1024;
 constexpr uint64_t MiB = 1024 * 1024;
 constexpr size_t BankFormTextSize = 16; // "$BBBB:OOOO" at the most
-constexpr size_t NumberTextSize = 32;
 
 static const char CopierHeaderCaption[] = "copier header";
 static const char NoCaption[] = "SNES N/A";
@@ -41,14 +43,18 @@ static const char PatchDetails[] =
     "  zorvane-cli patch -t hirom --json --source game.sfc fix.ips\n"
     "  zorvane-cli patch -t sa1 --sa1-banks=04,05,06,07 --no-header hack.ips\n";
 
-// What one listing counts while its lines go out.
+// What one listing counts while its lines go out. With a built target (--source), the
+// written bytes that change the source's are counted too.
 struct PatchListing {
     OutputBuffer* out;
     PieceSplitter splitter;
     const char* path;
     bool json;
     uint64_t ranges;
-    uint64_t bytes;
+    uint64_t bytes; // written
+    PatchTarget target;
+    bool changedKnown;
+    uint64_t changed;
 };
 
 // The source file given with --source, read once.
@@ -61,30 +67,10 @@ struct SourceFile {
     uint32_t crc;
 };
 
-// 1,234,567
-static void outputGrouped(OutputBuffer& out, uint64_t value) {
-    char digits[NumberTextSize];
-    size_t count = 0;
-    do {
-        if (count % 4 == 3)
-            digits[count++] = ',';
-        digits[count++] = static_cast<char>('0' + value % 10);
-        value /= 10;
-    } while (value != 0);
-    while (count > 0)
-        outputChar(out, digits[--count]);
-}
-
 // $BB:OOOO, as snes2pc writes it.
 static void outputBankForm(OutputBuffer& out, uint32_t value) {
     char text[BankFormTextSize];
     outputBytes(out, text, static_cast<size_t>(putBankForm(text, value) - text));
-}
-
-static void outputCount(OutputBuffer& out, uint64_t count, const char* one, const char* many) {
-    outputGrouped(out, count);
-    outputChar(out, ' ');
-    outputText(out, count == 1 ? one : many);
 }
 
 // "2 MiB", "1,536 KiB" or "1,049,088 bytes".
@@ -121,6 +107,8 @@ static void writePlainPiece(OutputBuffer& out, const SnesPiece& piece) {
         outputChar(out, '-');
         outputBankForm(out, piece.snesEnd);
     }
+    if (romInHand.held && !offsetInRom(piece.pcEnd))
+        outputText(out, " (outside the image)");
     outputChar(out, '\n');
 }
 
@@ -142,6 +130,8 @@ static void writeJsonPiece(OutputBuffer& out, const char* path, const SnesPiece&
     writeJsonString(out, pieceCaption(piece));
     outputText(out, ",\"kind\":");
     writeJsonString(out, changeKindName(piece.kind));
+    if (romInHand.held)
+        outputText(out, offsetInRom(piece.pcEnd) ? ",\"inImage\":true" : ",\"inImage\":false");
     outputText(out, "}\n");
 }
 
@@ -157,6 +147,8 @@ static void takePiece(void* context, const SnesPiece& piece) {
 
 static void takeRange(void* context, const ChangedRange& range) {
     PatchListing& listing = *static_cast<PatchListing*>(context);
+    if (listing.changedKnown)
+        listing.changed += countChangedBytes(listing.target, range);
     splitRange(listing.splitter, range);
 }
 
@@ -185,6 +177,8 @@ static void writeSummary(const PatchListing& listing, const PatchFacts& facts) {
         outputDecimal(out, listing.ranges);
         outputText(out, ",\"bytes\":");
         outputDecimal(out, listing.bytes);
+        outputText(out, ",\"changed\":");
+        writeJsonNumberOrNull(out, listing.changedKnown, listing.changed);
         outputText(out, ",\"sourceSize\":");
         writeJsonNumberOrNull(out, facts.sourceKnown, facts.sourceSize);
         outputText(out, ",\"targetSize\":");
@@ -199,7 +193,12 @@ static void writeSummary(const PatchListing& listing, const PatchFacts& facts) {
     else
         outputCount(out, facts.records, "action, ", "actions, ");
     outputCount(out, listing.ranges, "range, ", "ranges, ");
-    outputCount(out, listing.bytes, "byte changed", "bytes changed");
+    outputCount(out, listing.bytes, "byte written", "bytes written");
+    if (listing.changedKnown) {
+        outputText(out, ", ");
+        outputGrouped(out, listing.changed);
+        outputText(out, " changed");
+    }
     if (facts.sourceKnown && facts.targetKnown && facts.sourceSize != facts.targetSize) {
         outputText(out, facts.targetSize > facts.sourceSize ? "; target grows from "
                                                             : "; target shrinks from ");
@@ -263,7 +262,7 @@ static int listPatch(OutputBuffer& out, const PatchMapping& mapping, const char*
     }
     const RomByteSource& bytes = file.source;
     static PatchListing listing;
-    listing = PatchListing{&out, {}, path, json, 0, 0};
+    listing = PatchListing{&out, {}, path, json, 0, 0, {}, false, 0};
     startSplit(listing.splitter, mapping, PieceSink{takePiece, &listing});
     const RangeSink sink = {takeRange, &listing};
     PatchFacts facts = {patchFormatOf(bytes), 0, false, 0, false, 0, false, -1};
@@ -280,6 +279,10 @@ static int listPatch(OutputBuffer& out, const PatchMapping& mapping, const char*
                                : facts.sourceSize > ips.end ? facts.sourceSize
                                                             : ips.end;
             facts.cut = ips.truncated && source == nullptr;
+            listing.changedKnown =
+                source != nullptr &&
+                startPatchTarget(listing.target, ips.end, source->bytes, ips.end) &&
+                applyIpsPatch(bytes, ips, listing.target.bytes);
             listIpsRanges(ips, sink);
         }
     } else if (facts.format == PatchBps) {
@@ -291,6 +294,12 @@ static int listPatch(OutputBuffer& out, const PatchMapping& mapping, const char*
             facts.sourceSize = bps.sourceSize;
             facts.targetKnown = true;
             facts.targetSize = bps.targetSize;
+            // Only the source the patch is for shows what its bytes change.
+            listing.changedKnown =
+                source != nullptr && status == ExitSuccess &&
+                startPatchTarget(listing.target, bps.targetSize, source->bytes,
+                                 source->bytes.size) &&
+                applyBpsPatch(bytes, listing.target.keptSource, listing.target.bytes);
             listBpsRanges(bytes, sink, problem);
         }
     } else {
@@ -356,7 +365,7 @@ const Subcommand patchSubcommand = {
     "patch",
     "PATCH...",
     "The SNES addresses an IPS or BPS patch writes",
-    CommonType | CommonHeader | CommonJson | CommonSa1,
+    CommonType | CommonHeader | CommonJson | CommonSa1 | CommonRom,
     {{"source", 0, "FILE", "check a BPS patch against its source file"}},
     PatchDetails,
     runPatch,
