@@ -14,6 +14,7 @@
     SUBCOMMAND(cheatSubcommand)                                                                    \
     SUBCOMMAND(mapSubcommand)                                                                      \
     SUBCOMMAND(infoSubcommand)                                                                     \
+    SUBCOMMAND(labelsSubcommand)                                                                   \
     SUBCOMMAND(helpSubcommand)
 
 #define ZORVANE_CLI_DECLARE(record) extern const Subcommand record;

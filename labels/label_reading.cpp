@@ -1,0 +1,383 @@
+// Reading label lines: the format and memory-type names, the recognition of a file's format
+// from its first telling line, and one parser per readable format (sym, mlb, asm) filling
+// one label record. Touches only the records it is given.
+#include <cstring>
+
+#include "labels/labels.h"
+
+struct MemoryTypeRow {
+    MemoryType type;
+    const char* name;      // Mesen's name, written
+    const char* shortName; // the older name, read too; null for none
+    const char* filter;    // its --only name
+};
+
+static const MemoryTypeRow memoryTypes[] = {
+    {MemoryPrgRom, "SnesPrgRom", "PRG", "rom"},
+    {MemoryWorkRam, "SnesWorkRam", "WORK", "wram"},
+    {MemorySaveRam, "SnesSaveRam", "SAVE", "sram"},
+    {MemoryRegister, "SnesRegister", "REG", "register"},
+    {MemoryInternalRam, "Sa1InternalRam", "IRAM", "iram"},
+    {MemoryGsuRam, "GsuWorkRam", nullptr, "gsu-ram"},
+};
+static_assert(sizeof memoryTypes / sizeof memoryTypes[0] == MemoryTypeCount,
+              "a row for every memory type");
+
+static const char* const formatNames[LabelFormatCount] = {"sym", "mlb", "asm", "json"};
+
+constexpr uint32_t BankShift = 16;
+constexpr uint32_t BankLimit = 0xFF;
+constexpr size_t SymBankDigitsMin = 2;
+constexpr size_t SymBankDigitsMax = 4;
+constexpr size_t SymOffsetDigits = 4;
+constexpr size_t AsmAddressDigitsMax = 6;
+constexpr size_t AsmBankDigitsMax = 2;
+constexpr size_t MlbAddressDigitsMax = 8;
+constexpr uint32_t MlbAddressLimit = 0xFFFFFF;
+
+const char* labelFormatName(LabelFormat format) {
+    return format < LabelFormatCount ? formatNames[format] : "?";
+}
+
+bool findLabelFormat(const char* name, LabelFormat* format) {
+    for (uint32_t i = 0; i < LabelFormatCount; i++) {
+        if (strcmp(name, formatNames[i]) == 0) {
+            *format = static_cast<LabelFormat>(i);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool labelFormatReadable(LabelFormat format) {
+    return format == FormatSym || format == FormatMlb || format == FormatAsm;
+}
+
+const char* memoryTypeName(MemoryType type) {
+    return type < MemoryTypeCount ? memoryTypes[type].name : "?";
+}
+
+const char* memoryFilterName(MemoryType type) {
+    return type < MemoryTypeCount ? memoryTypes[type].filter : "?";
+}
+
+static bool sameText(const char* text, size_t length, const char* name) {
+    return name != nullptr && strlen(name) == length && memcmp(text, name, length) == 0;
+}
+
+bool findMemoryFilter(const char* name, size_t length, MemoryType* type) {
+    for (const MemoryTypeRow& row : memoryTypes) {
+        if (sameText(name, length, row.filter)) {
+            *type = row.type;
+            return true;
+        }
+    }
+    return false;
+}
+
+static bool findMemoryType(const char* name, size_t length, MemoryType* type) {
+    for (const MemoryTypeRow& row : memoryTypes) {
+        if (sameText(name, length, row.name) || sameText(name, length, row.shortName)) {
+            *type = row.type;
+            return true;
+        }
+    }
+    return false;
+}
+
+// --- Scanning -----------------------------------------------------------------------------
+struct Scan {
+    const char* p;
+    const char* end;
+};
+
+static bool blank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+static void skipBlanks(Scan& s) {
+    while (s.p < s.end && blank(*s.p))
+        s.p++;
+}
+
+static int hexValue(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// Up to limit hexadecimal digits; their count.
+static size_t takeHex(Scan& s, size_t limit, uint32_t* value) {
+    size_t count = 0;
+    uint32_t v = 0;
+    while (s.p < s.end && count <= limit && hexValue(*s.p) >= 0) {
+        v = (v << 4) | static_cast<uint32_t>(hexValue(*s.p));
+        s.p++;
+        count++;
+    }
+    *value = v;
+    return count;
+}
+
+static bool identifierChar(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+static const char* trimEnd(const char* begin, const char* end) {
+    while (end > begin && blank(end[-1]))
+        end--;
+    return end;
+}
+
+// --- Recognition --------------------------------------------------------------------------
+// "BB:OOOO " with a bank of 2-4 digits.
+static bool looksSym(Scan s) {
+    uint32_t value;
+    const size_t bankDigits = takeHex(s, SymBankDigitsMax, &value);
+    if (bankDigits < SymBankDigitsMin || bankDigits > SymBankDigitsMax || s.p >= s.end ||
+        *s.p != ':')
+        return false;
+    s.p++;
+    return takeHex(s, SymOffsetDigits, &value) == SymOffsetDigits && s.p < s.end && blank(*s.p);
+}
+
+// "Type:HEX" followed by '-' or ':'.
+static bool looksMlb(Scan s) {
+    const char* word = s.p;
+    while (s.p < s.end && identifierChar(*s.p))
+        s.p++;
+    if (s.p == word || s.p >= s.end || *s.p != ':')
+        return false;
+    s.p++;
+    uint32_t value;
+    if (takeHex(s, MlbAddressDigitsMax, &value) == 0)
+        return false;
+    return s.p < s.end && (*s.p == ':' || *s.p == '-');
+}
+
+bool detectLabelFormat(const char* line, size_t length, LabelFormat* format, bool* undecided) {
+    Scan s = {line, line + length};
+    skipBlanks(s);
+    *undecided = false;
+    if (s.p == s.end || *s.p == ';')
+        return false;
+    if (*s.p == '[' || looksSym(s)) {
+        *format = FormatSym;
+        return true;
+    }
+    if (looksMlb(s)) {
+        *format = FormatMlb;
+        return true;
+    }
+    if (memchr(s.p, '=', static_cast<size_t>(s.end - s.p)) != nullptr) {
+        *format = FormatAsm;
+        return true;
+    }
+    *undecided = true;
+    return false;
+}
+
+void startLabelFile(LabelFileState& state, bool formatGiven, LabelFormat format) {
+    state.format = format;
+    state.formatKnown = formatGiven;
+    state.inLabels = true;
+    state.section[0] = '\0';
+    state.sectionNew = false;
+}
+
+// A "; comment" to the line's end, blanks around it dropped.
+static void takeTrailingComment(Scan& s, Label& label) {
+    s.p++;
+    skipBlanks(s);
+    const char* end = trimEnd(s.p, s.end);
+    label.hasComment = true;
+    label.comment = LabelText{s.p, static_cast<size_t>(end - s.p)};
+    s.p = s.end;
+}
+
+static void startLabel(Label& label) {
+    label = Label{};
+    label.length = 1;
+}
+
+// --- sym ----------------------------------------------------------------------------------
+static LineVerdict readSymLine(LabelFileState& state, Scan s, Label& label, const char** reason) {
+    if (*s.p == '[') {
+        const char* close = static_cast<const char*>(memchr(s.p, ']', s.end - s.p));
+        if (close == nullptr) {
+            *reason = "a section heading without ']'";
+            return VerdictMalformed;
+        }
+        const size_t size = static_cast<size_t>(close - s.p) + 1;
+        state.inLabels = sameText(s.p, size, "[labels]");
+        const size_t kept = size < SectionNameSize ? size : SectionNameSize - 1;
+        memcpy(state.section, s.p, kept);
+        state.section[kept] = '\0';
+        state.sectionNew = !state.inLabels;
+        return VerdictNothing;
+    }
+    if (!state.inLabels)
+        return VerdictOtherSection;
+    uint32_t bank, offset;
+    const size_t bankDigits = takeHex(s, SymBankDigitsMax, &bank);
+    if (bankDigits < SymBankDigitsMin || bankDigits > SymBankDigitsMax || s.p >= s.end ||
+        *s.p != ':') {
+        *reason = "not a 'BB:OOOO name' line";
+        return VerdictMalformed;
+    }
+    s.p++;
+    if (takeHex(s, SymOffsetDigits, &offset) != SymOffsetDigits || s.p >= s.end || !blank(*s.p)) {
+        *reason = "not a 'BB:OOOO name' line";
+        return VerdictMalformed;
+    }
+    if (bank > BankLimit) {
+        *reason = "a bank past FF";
+        return VerdictMalformed;
+    }
+    skipBlanks(s);
+    const char* name = s.p;
+    while (s.p < s.end && !blank(*s.p) && *s.p != ';')
+        s.p++;
+    if (s.p == name) {
+        *reason = "a label without a name";
+        return VerdictMalformed;
+    }
+    startLabel(label);
+    label.name = LabelText{name, static_cast<size_t>(s.p - name)};
+    label.snesAddress = (bank << BankShift) | offset;
+    skipBlanks(s);
+    if (s.p < s.end && *s.p == ';')
+        takeTrailingComment(s, label);
+    if (s.p != s.end) {
+        *reason = "more than one name after the address";
+        return VerdictMalformed;
+    }
+    return VerdictLabel;
+}
+
+// --- mlb ----------------------------------------------------------------------------------
+// "\n" in a comment is a line break; every other byte stays.
+static LabelText unescapeComment(LabelFileState& state, const char* text, size_t length) {
+    size_t used = 0;
+    for (size_t i = 0; i < length; i++) {
+        if (text[i] == '\\' && i + 1 < length && text[i + 1] == 'n') {
+            state.comment[used++] = '\n';
+            i++;
+        } else {
+            state.comment[used++] = text[i];
+        }
+    }
+    return LabelText{state.comment, used};
+}
+
+static LineVerdict readMlbLine(LabelFileState& state, Scan s, Label& label, const char** reason) {
+    *reason = "not a 'TYPE:ADDRESS[-END]:name[:comment]' line";
+    const char* word = s.p;
+    while (s.p < s.end && identifierChar(*s.p))
+        s.p++;
+    const size_t wordLength = static_cast<size_t>(s.p - word);
+    if (wordLength == 0 || s.p >= s.end || *s.p != ':')
+        return VerdictMalformed;
+    s.p++;
+    uint32_t first, last;
+    const size_t digits = takeHex(s, MlbAddressDigitsMax, &first);
+    if (digits == 0 || digits > MlbAddressDigitsMax || s.p >= s.end)
+        return VerdictMalformed;
+    last = first;
+    if (*s.p == '-') {
+        s.p++;
+        const size_t endDigits = takeHex(s, MlbAddressDigitsMax, &last);
+        if (endDigits == 0 || endDigits > MlbAddressDigitsMax || s.p >= s.end)
+            return VerdictMalformed;
+    }
+    if (*s.p != ':')
+        return VerdictMalformed;
+    s.p++;
+    if (first > MlbAddressLimit || last > MlbAddressLimit) {
+        *reason = "an address past FFFFFF";
+        return VerdictMalformed;
+    }
+    if (last < first) {
+        *reason = "a range that ends before it starts";
+        return VerdictMalformed;
+    }
+    startLabel(label);
+    if (!findMemoryType(word, wordLength, &label.type)) {
+        *reason = "a memory type outside the SNES bus";
+        return VerdictUnknownType;
+    }
+    const char* name = s.p;
+    const char* colon = static_cast<const char*>(memchr(s.p, ':', s.end - s.p));
+    const char* nameEnd = colon != nullptr ? colon : s.end;
+    label.name = LabelText{name, static_cast<size_t>(trimEnd(name, nameEnd) - name)};
+    if (colon != nullptr) {
+        label.hasComment = true;
+        label.comment = unescapeComment(state, colon + 1, static_cast<size_t>(s.end - colon - 1));
+    }
+    if (label.name.length == 0 && !label.hasComment) {
+        *reason = "a label with neither a name nor a comment";
+        return VerdictMalformed;
+    }
+    label.byPlace = true;
+    label.offset = first;
+    label.length = last - first + 1;
+    return VerdictLabel;
+}
+
+// --- asm ----------------------------------------------------------------------------------
+static LineVerdict readAsmLine(Scan s, Label& label, const char** reason) {
+    *reason = "not a 'name = $BBOOOO' line";
+    if (*s.p == '!')
+        s.p++;
+    const char* name = s.p;
+    while (s.p < s.end && !blank(*s.p) && *s.p != '=' && *s.p != ';')
+        s.p++;
+    const char* nameEnd = s.p;
+    skipBlanks(s);
+    if (nameEnd == name || s.p >= s.end || *s.p != '=')
+        return VerdictMalformed;
+    s.p++;
+    skipBlanks(s);
+    if (s.p >= s.end || *s.p != '$')
+        return VerdictMalformed;
+    s.p++;
+    uint32_t value, offset;
+    const size_t digits = takeHex(s, AsmAddressDigitsMax, &value);
+    if (digits == 0 || digits > AsmAddressDigitsMax)
+        return VerdictMalformed;
+    if (s.p < s.end && *s.p == ':') {
+        s.p++;
+        if (digits > AsmBankDigitsMax || takeHex(s, SymOffsetDigits, &offset) != SymOffsetDigits)
+            return VerdictMalformed;
+        value = (value << BankShift) | offset;
+    }
+    startLabel(label);
+    label.name = LabelText{name, static_cast<size_t>(nameEnd - name)};
+    label.snesAddress = value;
+    skipBlanks(s);
+    if (s.p < s.end && *s.p == ';')
+        takeTrailingComment(s, label);
+    return s.p == s.end ? VerdictLabel : VerdictMalformed;
+}
+
+LineVerdict readLabelLine(LabelFileState& state, const char* line, size_t length, Label& label,
+                          const char** reason) {
+    Scan s = {line, line + length};
+    skipBlanks(s);
+    s.end = trimEnd(s.p, s.end);
+    state.sectionNew = false;
+    if (s.p == s.end || *s.p == ';')
+        return VerdictNothing;
+    switch (state.format) {
+    case FormatSym: return readSymLine(state, s, label, reason);
+    case FormatMlb: return readMlbLine(state, s, label, reason);
+    case FormatAsm: return readAsmLine(s, label, reason);
+    case FormatJson: break;
+    }
+    *reason = "a format that is not read";
+    return VerdictMalformed;
+}
