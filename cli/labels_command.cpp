@@ -437,9 +437,8 @@ static void writeStored() {
 static int takeFormat(const Invocation& call, int option, LabelFormat* format) {
     const char* name = call.ownValue[option];
     if (!findLabelFormat(name, format))
-        return usageError(call, option == FromOption ? "unknown --from format"
-                                                     : "unknown --to format",
-                          name);
+        return usageError(
+            call, option == FromOption ? "unknown --from format" : "unknown --to format", name);
     if (option == FromOption && !labelFormatReadable(*format))
         return usageError(call, "json is written, not read: --from takes sym, mlb or asm, not",
                           name);
@@ -455,8 +454,8 @@ static int takeOnly(const Invocation& call, uint32_t* mask) {
         if (!findMemoryFilter(p, length, &type)) {
             char name[64];
             snprintf(name, sizeof name, "%.*s", static_cast<int>(length < 40 ? length : 40), p);
-            return usageError(
-                call, "--only takes rom, wram, sram, register, iram and gsu-ram, not", name);
+            return usageError(call, "--only takes rom, wram, sram, register, iram and gsu-ram, not",
+                              name);
         }
         *mask |= 1u << type;
         if (p[length] == '\0')
@@ -508,8 +507,8 @@ static void reportTotals(const LabelsRun& run) {
                 run.rangesLost == 1 ? "range" : "ranges");
     if (run.leftOut > 0)
         fprintf(stderr, "%s: %llu %s written, %llu left out\n", CliName,
-                static_cast<unsigned long long>(run.written),
-                run.written == 1 ? "label" : "labels", static_cast<unsigned long long>(run.leftOut));
+                static_cast<unsigned long long>(run.written), run.written == 1 ? "label" : "labels",
+                static_cast<unsigned long long>(run.leftOut));
 }
 
 static int runLabels(const Invocation& call) {

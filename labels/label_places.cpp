@@ -21,6 +21,8 @@ constexpr uint32_t IramSize = 0x800;
 constexpr uint32_t GsuRamBase = 0x700000; // banks 70-71
 constexpr uint32_t GsuRamSize = 0x20000;
 constexpr uint32_t RegisterLimit = 0x10000;
+constexpr uint32_t JoypadPortFirst = 0x4016; // JOYSER0/JOYSER1, outside the engine's names
+constexpr uint32_t JoypadPortLast = 0x4017;
 constexpr uint32_t SramLimit = 0x100000; // more than any mapping's SRAM banks hold
 
 static bool isMapper(const MappingChoice& choice, MapperType type) {
@@ -32,8 +34,7 @@ static uint32_t headerOf(const MappingChoice& choice) {
 }
 
 // The memory type and offset of a conversion; false for a region no label can live in.
-static bool placeOfConversion(const Conversion& c, const MappingChoice& choice,
-                              LabelPlace& place) {
+static bool placeOfConversion(const Conversion& c, const MappingChoice& choice, LabelPlace& place) {
     switch (c.region) {
     case RegionRom:
         place.type = MemoryPrgRom;
@@ -57,6 +58,11 @@ static bool placeOfConversion(const Conversion& c, const MappingChoice& choice,
         place.offset = c.snesAddress;
         return true;
     case RegionReserved:
+        // The old joypad ports are registers though the engine names them reserved; the
+        // register area shows its offset alone, so no whole reserved bank can match.
+        place.type = MemoryRegister;
+        place.offset = c.snesAddress;
+        return c.snesAddress >= JoypadPortFirst && c.snesAddress <= JoypadPortLast;
     case RegionVram:
     case RegionInvalid: return false;
     }
@@ -66,8 +72,7 @@ static bool placeOfConversion(const Conversion& c, const MappingChoice& choice,
 // The address the mapping's own banks show a place at, before the engine confirms it.
 static bool proposeSnes(MemoryType type, uint32_t offset, const MappingChoice& choice,
                         uint32_t* snes) {
-    const bool hiRomSram =
-        !choice.mapper && (choice.romType == HiRom || choice.romType == ExHiRom);
+    const bool hiRomSram = !choice.mapper && (choice.romType == HiRom || choice.romType == ExHiRom);
     switch (type) {
     case MemoryPrgRom: {
         Conversion c;
@@ -77,9 +82,7 @@ static bool proposeSnes(MemoryType type, uint32_t offset, const MappingChoice& c
         *snes = c.snesAddress;
         return true;
     }
-    case MemoryWorkRam:
-        *snes = WorkRamBase + offset;
-        return offset < WorkRamSize;
+    case MemoryWorkRam: *snes = WorkRamBase + offset; return offset < WorkRamSize;
     case MemorySaveRam:
         if (isMapper(choice, Sa1Mapper)) {
             *snes = BwRamBase + offset;
@@ -94,9 +97,7 @@ static bool proposeSnes(MemoryType type, uint32_t offset, const MappingChoice& c
             *snes = LoRomSramBase + ((offset / LoRomSramBankSize) << BankShift) +
                     offset % LoRomSramBankSize;
         return offset < SramLimit; // the engine decides where the banks end
-    case MemoryRegister:
-        *snes = offset;
-        return offset < RegisterLimit;
+    case MemoryRegister: *snes = offset; return offset < RegisterLimit;
     case MemoryInternalRam:
         *snes = IramBase + offset;
         return isMapper(choice, Sa1Mapper) && offset < IramSize;

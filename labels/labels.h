@@ -35,8 +35,8 @@ constexpr size_t LabelLineLimit = 64 * 1024; // a longer line is reported and sk
 // --- Names --------------------------------------------------------------------------------
 const char* labelFormatName(LabelFormat format); // "sym", "mlb", "asm", "json"
 bool findLabelFormat(const char* name, LabelFormat* format);
-bool labelFormatReadable(LabelFormat format); // json is written only
-const char* memoryTypeName(MemoryType type);  // "SnesPrgRom", ...
+bool labelFormatReadable(LabelFormat format);  // json is written only
+const char* memoryTypeName(MemoryType type);   // "SnesPrgRom", ...
 const char* memoryFilterName(MemoryType type); // "rom", "wram", ... as --only takes them
 bool findMemoryFilter(const char* name, size_t length, MemoryType* type);
 
@@ -100,9 +100,9 @@ constexpr size_t CommentBufferSize = LabelLineLimit;
 struct LabelFileState {
     LabelFormat format;
     bool formatKnown;
-    bool inLabels; // sym: the lines under [labels] (and before any heading)
-    char section[SectionNameSize]; // sym: the heading being skipped, "[source files]"
-    bool sectionNew;               // the heading was just read
+    bool inLabels;                   // sym: the lines under [labels] (and before any heading)
+    char section[SectionNameSize];   // sym: the heading being skipped, "[source files]"
+    bool sectionNew;                 // the heading was just read
     char comment[CommentBufferSize]; // the unescaped comment of the last label
 };
 

@@ -71,24 +71,33 @@ static LineResult skipLongLine(LineReader& reader) {
     }
 }
 
+// The length of the line in data[start, lineEnd) without the CR of a CR LF.
+static size_t contentLength(const LineReader& reader, size_t lineEnd) {
+    const size_t size = lineEnd - reader.start;
+    return size > 0 && reader.data[lineEnd - 1] == '\r' ? size - 1 : size;
+}
+
 LineResult nextLine(LineReader& reader, const char** line, size_t* length) {
     size_t searched = reader.start; // bytes before this hold no LF
     for (;;) {
-        const char* lineFeed = static_cast<const char*>(
-            memchr(reader.data + searched, '\n', reader.end - searched));
+        const char* lineFeed =
+            static_cast<const char*>(memchr(reader.data + searched, '\n', reader.end - searched));
         if (lineFeed != nullptr) {
             const size_t lineEnd = static_cast<size_t>(lineFeed - reader.data);
-            if (lineEnd - reader.start > LabelLineLimit)
+            if (contentLength(reader, lineEnd) > LabelLineLimit)
                 return skipLongLine(reader);
             takeLine(reader, lineEnd, line, length);
             reader.start = lineEnd + 1;
             return LineRead;
         }
-        if (reader.end - reader.start > LabelLineLimit)
+        // One byte more than a line may hold: the CR of its CR LF.
+        if (reader.end - reader.start > LabelLineLimit + 1)
             return skipLongLine(reader);
         if (reader.ended) {
             if (reader.start == reader.end)
                 return LineEnd;
+            if (contentLength(reader, reader.end) > LabelLineLimit)
+                return skipLongLine(reader);
             takeLine(reader, reader.end, line, length); // the last line has no LF
             reader.start = reader.end;
             return LineRead;
