@@ -64,7 +64,7 @@ bool labelNameFits(LabelFormat format, LabelText name, const char** rule) {
     if (format == FormatJson)
         return true;
     if (name.length == 0)
-        return false;
+        return format == FormatMlb; // Mesen's labels may be a comment alone
     if (!firstDigitFits(format) && digit(static_cast<uint8_t>(name.text[0])))
         return false;
     for (size_t i = 0; i < name.length; i++) {

@@ -366,7 +366,8 @@ TEST(LabelWriting, NamesEachTargetHoldsAndTheirRepair) {
         {FormatMlb, "1up", "_1up"},
         {FormatMlb, "a.b:c", "a_b_c"},
         {FormatMlb, "ラベル", "___"},
-        {FormatMlb, "", ""},
+        {FormatMlb, "", ""}, // a comment alone
+        {FormatSym, "", ""},
         {FormatSym, "a.b", "a.b"},
         {FormatSym, "1up", "1up"},
         {FormatSym, "ラベル", "ラベル"},
@@ -380,7 +381,7 @@ TEST(LabelWriting, NamesEachTargetHoldsAndTheirRepair) {
         const LabelText name = {c.name.data(), c.name.size()};
         const char* rule = nullptr;
         const bool fits = labelNameFits(c.format, name, &rule);
-        EXPECT_EQ(fits, !c.name.empty() && c.fixed == c.name)
+        EXPECT_EQ(fits, c.fixed == c.name && (c.format == FormatMlb || !c.name.empty()))
             << labelFormatName(c.format) << " " << c.name;
         if (fits)
             continue;
