@@ -3,6 +3,7 @@
 // one label record. Touches only the records it is given.
 #include <cstring>
 
+#include "engine/engine.h"
 #include "labels/labels.h"
 
 struct MemoryTypeRow {
@@ -100,22 +101,12 @@ static void skipBlanks(Scan& s) {
         s.p++;
 }
 
-static int hexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // Up to limit hexadecimal digits; their count.
 static size_t takeHex(Scan& s, size_t limit, uint32_t* value) {
     size_t count = 0;
     uint32_t v = 0;
-    while (s.p < s.end && count <= limit && hexValue(*s.p) >= 0) {
-        v = (v << 4) | static_cast<uint32_t>(hexValue(*s.p));
+    while (s.p < s.end && count <= limit && hexDigitValue(*s.p) >= 0) {
+        v = (v << 4) | static_cast<uint32_t>(hexDigitValue(*s.p));
         s.p++;
         count++;
     }

@@ -1,8 +1,10 @@
 // Writing labels: what each format can hold (comments, ranges, which names), the repair of
 // names with --fix-names, and the lines of sym, mlb, asm and JSON records, through the
 // caller's sink. Touches only the sink it is given.
+#include <cstdio>
 #include <cstring>
 
+#include "cli/text_writers.h"
 #include "labels/labels.h"
 
 constexpr uint32_t BankShift = 16;
@@ -10,7 +12,6 @@ constexpr uint32_t OffsetMask = 0xFFFF;
 constexpr size_t FieldSize = 48; // the longest address or number text with its punctuation
 constexpr uint32_t MlbDigitsMin = 4;
 constexpr uint32_t SnesAddressDigits = 6;
-static const char HexDigits[] = "0123456789ABCDEF";
 
 static const char SymStart[] = "; wla symbolic information file\n"
                                "; written by zorvane-cli labels\n"
@@ -96,26 +97,11 @@ size_t fixLabelName(LabelFormat format, LabelText name, char* dest) {
 }
 
 // --- Pieces -------------------------------------------------------------------------------
+// At least digits hexadecimal digits, more when the value needs them.
 static char* putHex(char* p, uint32_t value, uint32_t digits) {
     while (digits < 8 && (value >> (4 * digits)) != 0)
         digits++;
-    for (uint32_t i = digits; i > 0; i--) {
-        p[i - 1] = HexDigits[value & 0xF];
-        value >>= 4;
-    }
-    return p + digits;
-}
-
-static char* putDecimal(char* p, uint64_t value) {
-    char digits[24];
-    size_t count = 0;
-    do {
-        digits[count++] = static_cast<char>('0' + value % 10);
-        value /= 10;
-    } while (value != 0);
-    while (count > 0)
-        *p++ = digits[--count];
-    return p;
+    return putHexDigits(p, value, digits);
 }
 
 static void put(const LabelSink& sink, const char* text, size_t length) {
@@ -194,7 +180,7 @@ static void writeAsm(const Label& label, const LabelPlace& place, const LabelSin
     put(sink, "\n", 1);
 }
 
-static void putNumberField(const LabelSink& sink, const char* key, uint64_t value) {
+static void putNumberField(const LabelSink& sink, const char* key, uint32_t value) {
     char field[FieldSize];
     char* p = field;
     const size_t keyLength = strlen(key);
@@ -225,8 +211,10 @@ static void writeJson(const Label& label, const LabelPlace& place, const LabelSo
     static const char FileKey[] = ",\"file\":";
     put(sink, FileKey, sizeof FileKey - 1);
     sink.jsonString(sink.context, source.file, strlen(source.file));
-    putNumberField(sink, ",\"line\":", source.line);
-    put(sink, "}\n", 2);
+    char line[FieldSize];
+    const int used = snprintf(line, sizeof line, ",\"line\":%llu}\n",
+                              static_cast<unsigned long long>(source.line));
+    put(sink, line, static_cast<size_t>(used));
 }
 
 void writeLabel(LabelFormat format, const Label& label, const LabelPlace& place,
