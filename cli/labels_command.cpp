@@ -78,6 +78,7 @@ struct LabelsRun {
     bool fixNames;
     bool verbose;
     MappingChoice choice;
+    const char* typeName; // its -t name, for the reports
     JsonStringWriter json;
     uint64_t written;
     uint64_t leftOut;
@@ -101,8 +102,12 @@ static LabelFileState fileState;
 static char fixedName[LabelLineLimit + 1];
 
 // --- Output -------------------------------------------------------------------------------
-static void sinkBytes(void* context, const char* bytes, size_t count) {
-    outputBytes(*static_cast<LabelsRun*>(context)->out, bytes, count);
+static char* sinkReserve(void* context, size_t count) {
+    return outputSpace(*static_cast<LabelsRun*>(context)->out, count);
+}
+
+static void sinkCommit(void* context, char* end) {
+    outputCommit(*static_cast<LabelsRun*>(context)->out, end);
 }
 
 static void sinkJsonString(void* context, const char* text, size_t length) {
@@ -113,7 +118,7 @@ static void sinkJsonString(void* context, const char* text, size_t length) {
 }
 
 static LabelSink runSink(LabelsRun& run) {
-    return LabelSink{sinkBytes, sinkJsonString, &run};
+    return LabelSink{sinkReserve, sinkCommit, sinkJsonString, &run};
 }
 
 // --- Messages -----------------------------------------------------------------------------
@@ -170,7 +175,7 @@ static void reportLabel(const char* file, uint64_t line, const Label& label, con
 // The place of a label, or false when it has none (reported).
 static bool placeLabel(const char* file, uint64_t line, const Label& label, LabelPlace& place) {
     LabelsRun& run = labelsRun;
-    const char* typeName = mappingChoiceName(run.choice);
+    const char* typeName = run.typeName;
     char what[160];
     if (label.byPlace) {
         uint32_t last = 0;
@@ -489,6 +494,7 @@ static int takeSettings(const Invocation& call, LabelsRun& run) {
     run.fixNames = ownOptionGiven(call, FixNamesOption);
     run.verbose = ownOptionGiven(call, VerboseOption);
     run.choice = mappingOf(call.settings);
+    run.typeName = mappingChoiceName(run.choice);
     if (!choiceMapsImage(run.choice))
         return usageError(call, "labels need a cartridge mapping, not",
                           mappingChoiceName(run.choice));

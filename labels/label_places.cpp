@@ -117,6 +117,13 @@ bool placeOfSnes(uint32_t snesAddress, const MappingChoice& choice, LabelPlace& 
     *caption = c.snesCaption;
     if (!placeOfConversion(c, choice, place))
         return false;
+    // An address already in the type's own banks was just converted forward: it needs no
+    // second confirmation.
+    uint32_t proposed = 0;
+    if (proposeSnes(place.type, place.offset, choice, &proposed) && proposed == snesAddress) {
+        place.snesAddress = proposed;
+        return true;
+    }
     return snesOfPlace(place.type, place.offset, choice, &place.snesAddress);
 }
 

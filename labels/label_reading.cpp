@@ -3,23 +3,23 @@
 // one label record. Touches only the records it is given.
 #include <cstring>
 
-#include "engine/engine.h"
 #include "labels/labels.h"
 
 struct MemoryTypeRow {
     MemoryType type;
-    const char* name;      // Mesen's name, written
-    const char* shortName; // the older name, read too; null for none
-    const char* filter;    // its --only name
+    char name[MemoryTypeNameRoom]; // Mesen's name, written
+    const char* shortName;         // the older name, read too; null for none
+    const char* filter;            // its --only name
+    size_t nameLength;
 };
 
 static const MemoryTypeRow memoryTypes[] = {
-    {MemoryPrgRom, "SnesPrgRom", "PRG", "rom"},
-    {MemoryWorkRam, "SnesWorkRam", "WORK", "wram"},
-    {MemorySaveRam, "SnesSaveRam", "SAVE", "sram"},
-    {MemoryRegister, "SnesRegister", "REG", "register"},
-    {MemoryInternalRam, "Sa1InternalRam", "IRAM", "iram"},
-    {MemoryGsuRam, "GsuWorkRam", nullptr, "gsu-ram"},
+    {MemoryPrgRom, "SnesPrgRom", "PRG", "rom", sizeof "SnesPrgRom" - 1},
+    {MemoryWorkRam, "SnesWorkRam", "WORK", "wram", sizeof "SnesWorkRam" - 1},
+    {MemorySaveRam, "SnesSaveRam", "SAVE", "sram", sizeof "SnesSaveRam" - 1},
+    {MemoryRegister, "SnesRegister", "REG", "register", sizeof "SnesRegister" - 1},
+    {MemoryInternalRam, "Sa1InternalRam", "IRAM", "iram", sizeof "Sa1InternalRam" - 1},
+    {MemoryGsuRam, "GsuWorkRam", nullptr, "gsu-ram", sizeof "GsuWorkRam" - 1},
 };
 static_assert(sizeof memoryTypes / sizeof memoryTypes[0] == MemoryTypeCount,
               "a row for every memory type");
@@ -55,7 +55,11 @@ bool labelFormatReadable(LabelFormat format) {
 }
 
 const char* memoryTypeName(MemoryType type) {
-    return type < MemoryTypeCount ? memoryTypes[type].name : "?";
+    return memoryTypes[type < MemoryTypeCount ? type : MemoryPrgRom].name;
+}
+
+size_t memoryTypeNameLength(MemoryType type) {
+    return type < MemoryTypeCount ? memoryTypes[type].nameLength : 1;
 }
 
 const char* memoryFilterName(MemoryType type) {
@@ -101,12 +105,33 @@ static void skipBlanks(Scan& s) {
         s.p++;
 }
 
+// The value of each byte as a hexadecimal digit (-1 for none), and the bytes that end a
+// sym name: the readers' hot loops.
+struct ByteTable {
+    int8_t value[256];
+    bool nameStop[256];
+    constexpr ByteTable() : value(), nameStop() {
+        for (int c = 0; c < 256; c++) {
+            value[c] = static_cast<int8_t>(c >= '0' && c <= '9'   ? c - '0'
+                                           : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                                           : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                                                  : -1);
+            nameStop[c] = c == ' ' || c == '\t' || c == ';';
+        }
+    }
+};
+static constexpr ByteTable byteTable;
+
+static int hexValue(char c) {
+    return byteTable.value[static_cast<uint8_t>(c)];
+}
+
 // Up to limit hexadecimal digits; their count.
 static size_t takeHex(Scan& s, size_t limit, uint32_t* value) {
     size_t count = 0;
     uint32_t v = 0;
-    while (s.p < s.end && count <= limit && hexDigitValue(*s.p) >= 0) {
-        v = (v << 4) | static_cast<uint32_t>(hexDigitValue(*s.p));
+    while (s.p < s.end && count <= limit && hexValue(*s.p) >= 0) {
+        v = (v << 4) | static_cast<uint32_t>(hexValue(*s.p));
         s.p++;
         count++;
     }
@@ -196,6 +221,50 @@ static void startLabel(Label& label) {
 }
 
 // --- sym ----------------------------------------------------------------------------------
+constexpr uint64_t EveryByte = 0x0101010101010101ull;
+constexpr uint64_t HighBits = 0x8080808080808080ull;
+
+// Whether any byte of word is zero.
+static bool zeroByteIn(uint64_t word) {
+    return ((word - EveryByte) & ~word & HighBits) != 0;
+}
+
+// The first blank or ';' from p on: eight bytes at a time while none is among them, since
+// names are most of every line.
+static const char* symNameEnd(const char* p, const char* end) {
+    while (end - p >= 8) {
+        uint64_t word;
+        memcpy(&word, p, sizeof word);
+        if (zeroByteIn(word ^ (' ' * EveryByte)) || zeroByteIn(word ^ ('\t' * EveryByte)) ||
+            zeroByteIn(word ^ (';' * EveryByte)))
+            break;
+        p += 8;
+    }
+    while (p < end && !byteTable.nameStop[static_cast<uint8_t>(*p)])
+        p++;
+    return p;
+}
+
+// "BB:OOOO " with a two-digit bank, the form nearly every line has, read in one step.
+static bool takeShortSymAddress(Scan& s, uint32_t* bank, uint32_t* offset) {
+    if (s.end - s.p < 8 || s.p[2] != ':' || !blank(s.p[7]))
+        return false;
+    int digits[6];
+    int all = 0;
+    for (int i = 0, at = 0; i < 7; i++) {
+        if (i == 2)
+            continue;
+        digits[at] = hexValue(s.p[i]);
+        all |= digits[at++];
+    }
+    if (all < 0)
+        return false;
+    *bank = static_cast<uint32_t>(digits[0] << 4 | digits[1]);
+    *offset = static_cast<uint32_t>(digits[2] << 12 | digits[3] << 8 | digits[4] << 4 | digits[5]);
+    s.p += 7;
+    return true;
+}
+
 static LineVerdict readSymLine(LabelFileState& state, Scan s, Label& label, const char** reason) {
     if (*s.p == '[') {
         const char* close = static_cast<const char*>(memchr(s.p, ']', s.end - s.p));
@@ -214,16 +283,19 @@ static LineVerdict readSymLine(LabelFileState& state, Scan s, Label& label, cons
     if (!state.inLabels)
         return VerdictOtherSection;
     uint32_t bank, offset;
-    const size_t bankDigits = takeHex(s, SymBankDigitsMax, &bank);
-    if (bankDigits < SymBankDigitsMin || bankDigits > SymBankDigitsMax || s.p >= s.end ||
-        *s.p != ':') {
-        *reason = "not a 'BB:OOOO name' line";
-        return VerdictMalformed;
-    }
-    s.p++;
-    if (takeHex(s, SymOffsetDigits, &offset) != SymOffsetDigits || s.p >= s.end || !blank(*s.p)) {
-        *reason = "not a 'BB:OOOO name' line";
-        return VerdictMalformed;
+    if (!takeShortSymAddress(s, &bank, &offset)) {
+        const size_t bankDigits = takeHex(s, SymBankDigitsMax, &bank);
+        if (bankDigits < SymBankDigitsMin || bankDigits > SymBankDigitsMax || s.p >= s.end ||
+            *s.p != ':') {
+            *reason = "not a 'BB:OOOO name' line";
+            return VerdictMalformed;
+        }
+        s.p++;
+        if (takeHex(s, SymOffsetDigits, &offset) != SymOffsetDigits || s.p >= s.end ||
+            !blank(*s.p)) {
+            *reason = "not a 'BB:OOOO name' line";
+            return VerdictMalformed;
+        }
     }
     if (bank > BankLimit) {
         *reason = "a bank past FF";
@@ -231,8 +303,7 @@ static LineVerdict readSymLine(LabelFileState& state, Scan s, Label& label, cons
     }
     skipBlanks(s);
     const char* name = s.p;
-    while (s.p < s.end && !blank(*s.p) && *s.p != ';')
-        s.p++;
+    s.p = symNameEnd(s.p, s.end);
     if (s.p == name) {
         *reason = "a label without a name";
         return VerdictMalformed;

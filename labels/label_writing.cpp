@@ -9,8 +9,9 @@
 
 constexpr uint32_t BankShift = 16;
 constexpr uint32_t OffsetMask = 0xFFFF;
-constexpr size_t FieldSize = 48; // the longest address or number text with its punctuation
+constexpr size_t FieldSize = 64; // the longest type, address or number text with its punctuation
 constexpr uint32_t MlbDigitsMin = 4;
+constexpr size_t LineOutSize = LabelSinkRoom;
 constexpr uint32_t SnesAddressDigits = 6;
 
 static const char SymStart[] = "; wla symbolic information file\n"
@@ -27,23 +28,37 @@ bool labelFormatHolds(LabelFormat format, const Label& label, LabelLosses* losse
 }
 
 // --- Names --------------------------------------------------------------------------------
-static bool asciiLetter(uint8_t c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
-static bool digit(uint8_t c) {
+static constexpr bool digit(uint8_t c) {
     return c >= '0' && c <= '9';
 }
 
 // Whether the target takes the byte c in a name (a byte from 0x80 up: a UTF-8 character).
-static bool nameByteFits(LabelFormat format, uint8_t c) {
+static constexpr bool nameByteFitsIn(LabelFormat format, uint32_t c) {
     switch (format) {
-    case FormatMlb: return asciiLetter(c) || digit(c) || c == '_' || c == '@';
+    case FormatMlb:
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || digit(static_cast<uint8_t>(c)) ||
+               c == '_' || c == '@';
     case FormatSym: return c > ' ' && c != ';' && c != 0x7F;
     case FormatAsm: return c > ' ' && c != ';' && c != '=' && c != 0x7F;
     case FormatJson: return true;
     }
     return false;
+}
+
+// The same as one bit per format for each byte: names are checked byte by byte.
+struct NameByteTable {
+    uint8_t formats[256];
+    constexpr NameByteTable() : formats() {
+        for (uint32_t c = 0; c < 256; c++)
+            for (uint32_t f = 0; f < LabelFormatCount; f++)
+                if (nameByteFitsIn(static_cast<LabelFormat>(f), c))
+                    formats[c] = static_cast<uint8_t>(formats[c] | 1u << f);
+    }
+};
+static constexpr NameByteTable nameByteTable;
+
+static bool nameByteFits(LabelFormat format, uint8_t c) {
+    return (nameByteTable.formats[c] >> format) & 1u;
 }
 
 static bool firstDigitFits(LabelFormat format) {
@@ -68,11 +83,20 @@ bool labelNameFits(LabelFormat format, LabelText name, const char** rule) {
         return format == FormatMlb; // Mesen's labels may be a comment alone
     if (!firstDigitFits(format) && digit(static_cast<uint8_t>(name.text[0])))
         return false;
-    for (size_t i = 0; i < name.length; i++) {
-        if (!nameByteFits(format, static_cast<uint8_t>(name.text[i])))
-            return false;
+    // No early exit and four bytes a step: names are short and nearly always fit.
+    const uint8_t* bytes = reinterpret_cast<const uint8_t*>(name.text);
+    const uint8_t* formats = nameByteTable.formats;
+    uint32_t a = ~0u, b = ~0u, c = ~0u, d = ~0u;
+    size_t i = 0;
+    for (; i + 4 <= name.length; i += 4) {
+        a &= formats[bytes[i]];
+        b &= formats[bytes[i + 1]];
+        c &= formats[bytes[i + 2]];
+        d &= formats[bytes[i + 3]];
     }
-    return true;
+    for (; i < name.length; i++)
+        a &= formats[bytes[i]];
+    return ((a & b & c & d) >> format) & 1u;
 }
 
 static bool continuationByte(uint8_t c) {
@@ -104,52 +128,106 @@ static char* putHex(char* p, uint32_t value, uint32_t digits) {
     return putHexDigits(p, value, digits);
 }
 
-static void put(const LabelSink& sink, const char* text, size_t length) {
-    sink.bytes(sink.context, text, length);
+// A line is written straight into the room the sink reserves, LineOutSize bytes at a time.
+struct LineOut {
+    const LabelSink* sink;
+    char* start; // the reserved room
+    size_t used;
+};
+
+static void reserve(LineOut& out) {
+    out.start = out.sink->reserve(out.sink->context, LineOutSize);
+    out.used = 0;
 }
 
-static void putUntil(const LabelSink& sink, const char* field, const char* end) {
-    sink.bytes(sink.context, field, static_cast<size_t>(end - field));
+static void commit(LineOut& out) {
+    out.sink->commit(out.sink->context, out.start + out.used);
+}
+
+// The rest of a text that does not fit the room: written in parts, room after room.
+static void putParts(LineOut& out, const char* text, size_t length) {
+    while (LineOutSize - out.used < length) {
+        const size_t part = LineOutSize - out.used;
+        memcpy(out.start + out.used, text, part);
+        out.used += part;
+        text += part;
+        length -= part;
+        commit(out);
+        reserve(out);
+    }
+    memcpy(out.start + out.used, text, length);
+    out.used += length;
+}
+
+static inline void put(LineOut& out, const char* text, size_t length) {
+    if (LineOutSize - out.used < length) {
+        putParts(out, text, length);
+        return;
+    }
+    memcpy(out.start + out.used, text, length);
+    out.used += length;
+}
+
+static void putJsonString(LineOut& out, const char* text, size_t length) {
+    commit(out);
+    out.sink->jsonString(out.sink->context, text, length);
+    reserve(out);
+}
+
+// Room for a field of at most FieldSize bytes, written in place; fieldEnd takes its end.
+static inline char* fieldRoom(LineOut& out) {
+    if (LineOutSize - out.used < FieldSize) {
+        commit(out);
+        reserve(out);
+    }
+    return out.start + out.used;
+}
+
+static inline void fieldEnd(LineOut& out, const char* end) {
+    out.used = static_cast<size_t>(end - out.start);
 }
 
 // Line breaks as "\n", so the comment stays on its line.
-static void putEscapedComment(const LabelSink& sink, LabelText comment) {
+static void putEscapedComment(LineOut& out, LabelText comment) {
     size_t from = 0;
     for (size_t i = 0; i < comment.length; i++) {
         const char c = comment.text[i];
         if (c != '\n' && c != '\r')
             continue;
-        put(sink, comment.text + from, i - from);
+        put(out, comment.text + from, i - from);
         if (c == '\r' && i + 1 < comment.length && comment.text[i + 1] == '\n')
             i++;
-        put(sink, "\\n", 2);
+        put(out, "\\n", 2);
         from = i + 1;
     }
-    put(sink, comment.text + from, comment.length - from);
+    put(out, comment.text + from, comment.length - from);
 }
 
 // --- Lines --------------------------------------------------------------------------------
 void writeLabelsStart(LabelFormat format, const LabelSink& sink) {
-    if (format == FormatSym)
-        put(sink, SymStart, sizeof SymStart - 1);
+    if (format != FormatSym)
+        return;
+    LineOut out = {&sink, nullptr, 0};
+    reserve(out);
+    put(out, SymStart, sizeof SymStart - 1);
+    commit(out);
 }
 
-static void writeSym(const Label& label, const LabelPlace& place, const LabelSink& sink) {
-    char field[FieldSize];
-    char* p = putHex(field, place.snesAddress >> BankShift, 2);
+static void writeSym(const Label& label, const LabelPlace& place, LineOut& out) {
+    char* p = putHex(fieldRoom(out), place.snesAddress >> BankShift, 2);
     *p++ = ':';
     p = putHex(p, place.snesAddress & OffsetMask, 4);
     *p++ = ' ';
-    putUntil(sink, field, p);
-    put(sink, label.name.text, label.name.length);
-    put(sink, "\n", 1);
+    fieldEnd(out, p);
+    put(out, label.name.text, label.name.length);
+    put(out, "\n", 1);
 }
 
-static void writeMlb(const Label& label, const LabelPlace& place, const LabelSink& sink) {
-    const char* type = memoryTypeName(place.type);
-    put(sink, type, strlen(type));
-    char field[FieldSize];
-    char* p = field;
+static void writeMlb(const Label& label, const LabelPlace& place, LineOut& out) {
+    char* p = fieldRoom(out);
+    // A fixed-size copy of the padded name (the room holds it), then its own length counts.
+    memcpy(p, memoryTypeName(place.type), MemoryTypeNameRoom);
+    p += memoryTypeNameLength(place.type);
     *p++ = ':';
     p = putHex(p, place.offset, MlbDigitsMin);
     if (label.length > 1) {
@@ -157,72 +235,73 @@ static void writeMlb(const Label& label, const LabelPlace& place, const LabelSin
         p = putHex(p, place.offset + label.length - 1, MlbDigitsMin);
     }
     *p++ = ':';
-    putUntil(sink, field, p);
-    put(sink, label.name.text, label.name.length);
+    fieldEnd(out, p);
+    put(out, label.name.text, label.name.length);
     if (label.hasComment) {
-        put(sink, ":", 1);
-        putEscapedComment(sink, label.comment);
+        put(out, ":", 1);
+        putEscapedComment(out, label.comment);
     }
-    put(sink, "\n", 1);
+    put(out, "\n", 1);
 }
 
-static void writeAsm(const Label& label, const LabelPlace& place, const LabelSink& sink) {
-    put(sink, label.name.text, label.name.length);
-    char field[FieldSize];
-    char* p = field;
+static void writeAsm(const Label& label, const LabelPlace& place, LineOut& out) {
+    put(out, label.name.text, label.name.length);
+    char* p = fieldRoom(out);
     memcpy(p, " = $", 4);
     p = putHex(p + 4, place.snesAddress, SnesAddressDigits);
-    putUntil(sink, field, p);
+    fieldEnd(out, p);
     if (label.hasComment && label.comment.length > 0) {
-        put(sink, " ; ", 3);
-        putEscapedComment(sink, label.comment);
+        put(out, " ; ", 3);
+        putEscapedComment(out, label.comment);
     }
-    put(sink, "\n", 1);
+    put(out, "\n", 1);
 }
 
-static void putNumberField(const LabelSink& sink, const char* key, uint32_t value) {
-    char field[FieldSize];
-    char* p = field;
+static void putNumberField(LineOut& out, const char* key, uint32_t value) {
+    char* p = fieldRoom(out);
     const size_t keyLength = strlen(key);
     memcpy(p, key, keyLength);
     p = putDecimal(p + keyLength, value);
-    putUntil(sink, field, p);
+    fieldEnd(out, p);
 }
 
 static void writeJson(const Label& label, const LabelPlace& place, const LabelSource& source,
-                      const LabelSink& sink) {
+                      LineOut& out) {
     static const char NameKey[] = "{\"name\":";
-    put(sink, NameKey, sizeof NameKey - 1);
-    sink.jsonString(sink.context, label.name.text, label.name.length);
+    put(out, NameKey, sizeof NameKey - 1);
+    putJsonString(out, label.name.text, label.name.length);
     static const char CommentKey[] = ",\"comment\":";
-    put(sink, CommentKey, sizeof CommentKey - 1);
+    put(out, CommentKey, sizeof CommentKey - 1);
     if (label.hasComment)
-        sink.jsonString(sink.context, label.comment.text, label.comment.length);
+        putJsonString(out, label.comment.text, label.comment.length);
     else
-        put(sink, "null", 4);
-    putNumberField(sink, ",\"snesAddress\":", place.snesAddress);
+        put(out, "null", 4);
+    putNumberField(out, ",\"snesAddress\":", place.snesAddress);
     static const char TypeKey[] = ",\"memoryType\":\"";
-    put(sink, TypeKey, sizeof TypeKey - 1);
+    put(out, TypeKey, sizeof TypeKey - 1);
     const char* type = memoryTypeName(place.type);
-    put(sink, type, strlen(type));
-    put(sink, "\"", 1);
-    putNumberField(sink, ",\"offset\":", place.offset);
-    putNumberField(sink, ",\"length\":", label.length);
+    put(out, type, strlen(type));
+    put(out, "\"", 1);
+    putNumberField(out, ",\"offset\":", place.offset);
+    putNumberField(out, ",\"length\":", label.length);
     static const char FileKey[] = ",\"file\":";
-    put(sink, FileKey, sizeof FileKey - 1);
-    sink.jsonString(sink.context, source.file, strlen(source.file));
+    put(out, FileKey, sizeof FileKey - 1);
+    putJsonString(out, source.file, strlen(source.file));
     char line[FieldSize];
     const int used = snprintf(line, sizeof line, ",\"line\":%llu}\n",
                               static_cast<unsigned long long>(source.line));
-    put(sink, line, static_cast<size_t>(used));
+    put(out, line, static_cast<size_t>(used));
 }
 
 void writeLabel(LabelFormat format, const Label& label, const LabelPlace& place,
                 const LabelSource& source, const LabelSink& sink) {
+    LineOut out = {&sink, nullptr, 0};
+    reserve(out);
     switch (format) {
-    case FormatSym: writeSym(label, place, sink); return;
-    case FormatMlb: writeMlb(label, place, sink); return;
-    case FormatAsm: writeAsm(label, place, sink); return;
-    case FormatJson: writeJson(label, place, source, sink); return;
+    case FormatSym: writeSym(label, place, out); break;
+    case FormatMlb: writeMlb(label, place, out); break;
+    case FormatAsm: writeAsm(label, place, out); break;
+    case FormatJson: writeJson(label, place, source, out); break;
     }
+    commit(out);
 }

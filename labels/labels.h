@@ -35,8 +35,11 @@ constexpr size_t LabelLineLimit = 64 * 1024; // a longer line is reported and sk
 // --- Names --------------------------------------------------------------------------------
 const char* labelFormatName(LabelFormat format); // "sym", "mlb", "asm", "json"
 bool findLabelFormat(const char* name, LabelFormat* format);
-bool labelFormatReadable(LabelFormat format);  // json is written only
-const char* memoryTypeName(MemoryType type);   // "SnesPrgRom", ...
+bool labelFormatReadable(LabelFormat format); // json is written only
+// "SnesPrgRom", ...: the text lies in MemoryTypeNameRoom bytes, padded with NULs.
+constexpr size_t MemoryTypeNameRoom = 16;
+const char* memoryTypeName(MemoryType type);
+size_t memoryTypeNameLength(MemoryType type);
 const char* memoryFilterName(MemoryType type); // "rom", "wram", ... as --only takes them
 bool findMemoryFilter(const char* name, size_t length, MemoryType* type);
 
@@ -131,9 +134,12 @@ bool snesOfPlace(MemoryType type, uint32_t offset, const MappingChoice& choice,
                  uint32_t* snesAddress);
 
 // --- Writing ------------------------------------------------------------------------------
-// Where written text goes: plain bytes, and text to be a JSON string's content.
+// Where written text goes: room for count bytes (at most LabelSinkRoom) to write into and
+// then the end of what was written there, and text to be a JSON string's content.
+constexpr size_t LabelSinkRoom = 512;
 struct LabelSink {
-    void (*bytes)(void* context, const char* bytes, size_t count);
+    char* (*reserve)(void* context, size_t count);
+    void (*commit)(void* context, char* end);
     void (*jsonString)(void* context, const char* text, size_t length);
     void* context;
 };

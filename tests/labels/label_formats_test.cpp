@@ -314,8 +314,15 @@ TEST(LabelPlaces, OffsetsTheMappingDoesNotShow) {
 // --- Writing ------------------------------------------------------------------------------
 static std::string written;
 
-static void collectBytes(void*, const char* bytes, size_t count) {
-    written.append(bytes, count);
+static char room[LabelSinkRoom];
+
+static char* reserveRoom(void*, size_t count) {
+    EXPECT_LE(count, sizeof room);
+    return room;
+}
+
+static void collectRoom(void*, char* end) {
+    written.append(room, static_cast<size_t>(end - room));
 }
 
 static void collectJson(void*, const char* text, size_t length) {
@@ -330,7 +337,7 @@ TEST(LabelWriting, LinesOfEachFormat) {
     label.length = 16;
     const LabelPlace place = {MemoryPrgRom, 0x10, 0x808010};
     const LabelPlace far = {MemorySaveRam, 0x12345, 0x7A2345};
-    const LabelSink sink = {collectBytes, collectJson, nullptr};
+    const LabelSink sink = {reserveRoom, collectRoom, collectJson, nullptr};
     const struct {
         LabelFormat format;
         const LabelPlace& place;
