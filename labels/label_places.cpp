@@ -7,7 +7,6 @@
 #include "engine/captions.h"
 #include "labels/labels.h"
 
-constexpr uint32_t BankShift = 16;
 constexpr uint32_t WorkRamBase = 0x7E0000;
 constexpr uint32_t WorkRamSize = 0x20000;
 constexpr uint32_t LoRomSramBase = 0x700000; // banks 70-7D, 32 KiB at 0000-7FFF of each

@@ -26,7 +26,6 @@ static_assert(sizeof memoryTypes / sizeof memoryTypes[0] == MemoryTypeCount,
 
 static const char* const formatNames[LabelFormatCount] = {"sym", "mlb", "asm", "json"};
 
-constexpr uint32_t BankShift = 16;
 constexpr uint32_t BankLimit = 0xFF;
 constexpr size_t SymBankDigitsMin = 2;
 constexpr size_t SymBankDigitsMax = 4;

@@ -4,10 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "cli/text_writers.h"
 #include "labels/labels.h"
 
-constexpr uint32_t BankShift = 16;
 constexpr uint32_t OffsetMask = 0xFFFF;
 constexpr size_t FieldSize = 64; // the longest type, address or number text with its punctuation
 constexpr uint32_t MlbDigitsMin = 4;
@@ -121,11 +119,29 @@ size_t fixLabelName(LabelFormat format, LabelText name, char* dest) {
 }
 
 // --- Pieces -------------------------------------------------------------------------------
+static const char UpperHexDigits[] = "0123456789ABCDEF";
+
 // At least digits hexadecimal digits, more when the value needs them.
 static char* putHex(char* p, uint32_t value, uint32_t digits) {
     while (digits < 8 && (value >> (4 * digits)) != 0)
         digits++;
-    return putHexDigits(p, value, digits);
+    for (uint32_t i = digits; i > 0; i--) {
+        p[i - 1] = UpperHexDigits[value & 0xF];
+        value >>= 4;
+    }
+    return p + digits;
+}
+
+static char* putDecimal(char* p, uint32_t value) {
+    char digits[10];
+    size_t count = 0;
+    do {
+        digits[count++] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    while (count > 0)
+        *p++ = digits[--count];
+    return p;
 }
 
 // A line is written straight into the room the sink reserves, LineOutSize bytes at a time.

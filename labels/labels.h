@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "cli/mapping_choice.h"
+#include "engine/mapping_choice.h"
 
 enum LabelFormat : uint32_t {
     FormatSym,

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/bench/bench_process.h"
+#include "bench_process.h"
 
 #ifndef ZORVANE_CLI
 #error "ZORVANE_CLI must name the built program"

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "labels/labels.h"
+#include "notation/mapping_names.h"
 
 // --- Lines --------------------------------------------------------------------------------
 struct Feed {
