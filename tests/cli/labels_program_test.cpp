@@ -7,7 +7,6 @@
 
 #include <cstdio>
 #include <random>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -331,18 +330,28 @@ struct Reference {
     long long pc;
 };
 
+// The text after "key": up to the next ',' or '}' (a string's quotes dropped).
+static std::string fieldOf(const std::string& line, const std::string& key) {
+    const size_t at = line.find("\"" + key + "\":");
+    if (at == std::string::npos)
+        return "";
+    size_t from = at + key.size() + 3;
+    if (line[from] == '"')
+        return line.substr(from + 1, line.find('"', from + 1) - from - 1);
+    return line.substr(from, line.find_first_of(",}", from) - from);
+}
+
 static std::vector<Reference> referencesOf(const std::string& jsonLines) {
-    static const std::regex fields(
-        "\"snes\":(\\d+),\"pc\":(\\d+|null),.*\"pcCaption\":\"([^\"]*)\",\"region\":\"(\\w+)\"");
     std::vector<Reference> out;
     std::istringstream lines(jsonLines);
     for (std::string line; std::getline(lines, line);) {
-        std::smatch m;
-        if (!std::regex_search(line, m, fields)) {
+        const std::string snes = fieldOf(line, "snes"), pc = fieldOf(line, "pc");
+        if (snes.empty() || pc.empty()) {
             ADD_FAILURE() << line;
             continue;
         }
-        out.push_back({m[4], m[3], std::stoll(m[1]), m[2] == "null" ? -1 : std::stoll(m[2])});
+        out.push_back({fieldOf(line, "region"), fieldOf(line, "pcCaption"), std::stoll(snes),
+                       pc == "null" ? -1 : std::stoll(pc)});
     }
     return out;
 }
