@@ -61,10 +61,6 @@ size_t memoryTypeNameLength(MemoryType type) {
     return type < MemoryTypeCount ? memoryTypes[type].nameLength : 1;
 }
 
-const char* memoryFilterName(MemoryType type) {
-    return type < MemoryTypeCount ? memoryTypes[type].filter : "?";
-}
-
 static bool sameText(const char* text, size_t length, const char* name) {
     return name != nullptr && strlen(name) == length && memcmp(text, name, length) == 0;
 }

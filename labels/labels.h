@@ -40,7 +40,7 @@ bool labelFormatReadable(LabelFormat format); // json is written only
 constexpr size_t MemoryTypeNameRoom = 16;
 const char* memoryTypeName(MemoryType type);
 size_t memoryTypeNameLength(MemoryType type);
-const char* memoryFilterName(MemoryType type); // "rom", "wram", ... as --only takes them
+// The memory type --only names "rom", "wram", "sram", "register", "iram" or "gsu-ram".
 bool findMemoryFilter(const char* name, size_t length, MemoryType* type);
 
 // --- Lines --------------------------------------------------------------------------------

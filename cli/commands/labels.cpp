@@ -121,9 +121,12 @@ static LabelSink runSink(LabelsRun& run) {
 }
 
 // --- Messages -----------------------------------------------------------------------------
-// The name as a message shows it: control bytes as '?', a long name cut.
+// The name as a message shows it: control bytes as '?', a long name cut (at a character).
 static const char* shownName(LabelText name, char* dest) {
-    const size_t length = name.length < ShownNameLimit ? name.length : ShownNameLimit;
+    size_t length = name.length < ShownNameLimit ? name.length : ShownNameLimit;
+    while (length < name.length && length > 0 &&
+           (static_cast<unsigned char>(name.text[length]) & 0xC0) == 0x80)
+        length--;
     for (size_t i = 0; i < length; i++) {
         const unsigned char c = static_cast<unsigned char>(name.text[i]);
         dest[i] = c < ' ' || c == 0x7F ? '?' : static_cast<char>(c);
@@ -306,10 +309,14 @@ static void noteSection(FileCounts& counts, const char* section) {
     strcat(counts.sections, section);
 }
 
-// The bytes before the first ':' of an mlb line (its memory type).
-static size_t leadingWordLength(const char* line, size_t length) {
+// The memory type of an mlb line: the bytes before its first ':', blanks before them dropped.
+static LabelText leadingWord(const char* line, size_t length) {
+    while (length > 0 && (*line == ' ' || *line == '\t')) {
+        line++;
+        length--;
+    }
     const char* colon = static_cast<const char*>(memchr(line, ':', length));
-    return colon != nullptr ? static_cast<size_t>(colon - line) : length;
+    return LabelText{line, colon != nullptr ? static_cast<size_t>(colon - line) : length};
 }
 
 // Reads every line of one file; false when the file could not be read to its end.
@@ -372,9 +379,9 @@ static bool readLabels(const char* file, int fd, bool waits) {
         }
         case VerdictUnknownType: {
             char text[160];
-            const size_t typeLength = leadingWordLength(line, length);
-            snprintf(text, sizeof text, "memory type '%.*s' is not on the SNES bus, skipped",
-                     static_cast<int>(typeLength < 40 ? typeLength : 40), line);
+            char type[ShownNameSize];
+            snprintf(text, sizeof text, "memory type '%s' is not on the SNES bus, skipped",
+                     shownName(leadingWord(line, length), type));
             reportLine(file, number, text);
             run.leftOut++;
             break;
@@ -398,6 +405,7 @@ static bool readOperand(const char* operand) {
     int error = 0;
     const OpenResult opened = openRegularFile(operand, &stream, &error);
     if (opened != Opened) {
+        flushOutput(*labelsRun.out);
         fprintf(stderr, "%s: %s: cannot open the file (%s)\n", CliName, operand,
                 opened == NotRegularFile ? "not a regular file" : strerror(error));
         return false;
