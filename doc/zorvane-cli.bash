@@ -72,8 +72,7 @@ _zorvane_cli() {
         [[ $cur == = ]] && option=$prev
         local values=""
         case $option in
-            --from) values="sym mlb asm" ;;
-            --to) values="sym mlb asm json" ;;
+            --from | --to) values="sym mlb asm json" ;;
             --sort) values="input address name" ;;
         esac
         if [[ -n $values ]]; then

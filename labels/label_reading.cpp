@@ -49,10 +49,6 @@ bool findLabelFormat(const char* name, LabelFormat* format) {
     return false;
 }
 
-bool labelFormatReadable(LabelFormat format) {
-    return format == FormatSym || format == FormatMlb || format == FormatAsm;
-}
-
 const char* memoryTypeName(MemoryType type) {
     return memoryTypes[type < MemoryTypeCount ? type : MemoryPrgRom].name;
 }
@@ -176,6 +172,10 @@ bool detectLabelFormat(const char* line, size_t length, LabelFormat* format, boo
     *undecided = false;
     if (s.p == s.end || *s.p == ';')
         return false;
+    if (*s.p == '{') {
+        *format = FormatJson;
+        return true;
+    }
     if (*s.p == '[' || looksSym(s)) {
         *format = FormatSym;
         return true;
@@ -316,6 +316,12 @@ static LineVerdict readSymLine(LabelFileState& state, Scan s, Label& label, cons
     return VerdictLabel;
 }
 
+static void keepTypeName(LabelFileState& state, const char* name, size_t length) {
+    const size_t kept = length < SectionNameSize ? length : SectionNameSize - 1;
+    memcpy(state.type, name, kept);
+    state.type[kept] = '\0';
+}
+
 // --- mlb ----------------------------------------------------------------------------------
 // "\n" in a comment is a line break; every other byte stays.
 static LabelText unescapeComment(LabelFileState& state, const char* text, size_t length) {
@@ -365,6 +371,7 @@ static LineVerdict readMlbLine(LabelFileState& state, Scan s, Label& label, cons
     startLabel(label);
     if (!findMemoryType(word, wordLength, &label.type)) {
         *reason = "a memory type outside the SNES bus";
+        keepTypeName(state, word, wordLength);
         return VerdictUnknownType;
     }
     const char* name = s.p;
@@ -421,6 +428,209 @@ static LineVerdict readAsmLine(Scan s, Label& label, const char** reason) {
     return s.p == s.end ? VerdictLabel : VerdictMalformed;
 }
 
+// --- json ---------------------------------------------------------------------------------
+constexpr uint32_t SurrogateFirst = 0xD800;
+constexpr uint32_t LowSurrogateFirst = 0xDC00;
+constexpr uint32_t SurrogateEnd = 0xE000;
+constexpr uint32_t SurrogateBits = 10;
+constexpr uint32_t SupplementaryBase = 0x10000;
+constexpr size_t KeySize = 16; // longer keys are none this reader knows
+constexpr uint64_t JsonNumberLimit = 0xFFFFFFFF;
+
+static size_t putUtf8(char* dest, uint32_t code) {
+    if (code < 0x80) {
+        dest[0] = static_cast<char>(code);
+        return 1;
+    }
+    if (code < 0x800) {
+        dest[0] = static_cast<char>(0xC0 | code >> 6);
+        dest[1] = static_cast<char>(0x80 | (code & 0x3F));
+        return 2;
+    }
+    if (code < SupplementaryBase) {
+        dest[0] = static_cast<char>(0xE0 | code >> 12);
+        dest[1] = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        dest[2] = static_cast<char>(0x80 | (code & 0x3F));
+        return 3;
+    }
+    dest[0] = static_cast<char>(0xF0 | code >> 18);
+    dest[1] = static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+    dest[2] = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+    dest[3] = static_cast<char>(0x80 | (code & 0x3F));
+    return 4;
+}
+
+// "\uXXXX" after the backslash and the u; false unless four digits follow.
+static bool takeCodeUnit(Scan& s, uint32_t* unit) {
+    uint32_t value;
+    if (takeHex(s, 4, &value) != 4)
+        return false;
+    *unit = value;
+    return true;
+}
+
+// A JSON string from its opening quote on, decoded into dest (room bytes, null to skip
+// it); a decoded string is never longer than its text. False when it is malformed.
+static bool takeJsonString(Scan& s, char* dest, size_t room, size_t* length) {
+    size_t used = 0;
+    if (s.p >= s.end || *s.p != '"')
+        return false;
+    s.p++;
+    while (s.p < s.end && *s.p != '"') {
+        char piece[4];
+        size_t count = 1;
+        const unsigned char c = static_cast<unsigned char>(*s.p++);
+        if (c < ' ')
+            return false;
+        piece[0] = static_cast<char>(c);
+        if (c == '\\') {
+            if (s.p >= s.end)
+                return false;
+            const char e = *s.p++;
+            static const char plain[] = "\"\\/bfnrt";
+            static const char meant[] = "\"\\/\b\f\n\r\t";
+            const char* at = e != '\0' ? strchr(plain, e) : nullptr;
+            if (at != nullptr && e != 'u') {
+                piece[0] = meant[at - plain];
+            } else if (e == 'u') {
+                uint32_t code;
+                if (!takeCodeUnit(s, &code))
+                    return false;
+                if (code >= SurrogateFirst && code < LowSurrogateFirst) {
+                    uint32_t low;
+                    if (s.end - s.p < 2 || s.p[0] != '\\' || s.p[1] != 'u')
+                        return false;
+                    s.p += 2;
+                    if (!takeCodeUnit(s, &low) || low < LowSurrogateFirst || low >= SurrogateEnd)
+                        return false;
+                    code = SupplementaryBase + ((code - SurrogateFirst) << SurrogateBits) +
+                           (low - LowSurrogateFirst);
+                } else if (code >= LowSurrogateFirst && code < SurrogateEnd) {
+                    return false;
+                }
+                count = putUtf8(piece, code);
+            } else {
+                return false;
+            }
+        }
+        if (dest != nullptr) {
+            if (room - used < count)
+                return false;
+            memcpy(dest + used, piece, count);
+        }
+        used += count;
+    }
+    if (s.p >= s.end)
+        return false;
+    s.p++;
+    *length = used;
+    return true;
+}
+
+static bool takeJsonNumber(Scan& s, uint32_t* value) {
+    uint64_t v = 0;
+    const char* first = s.p;
+    while (s.p < s.end && *s.p >= '0' && *s.p <= '9') {
+        v = v * 10 + static_cast<uint64_t>(*s.p++ - '0');
+        if (v > JsonNumberLimit)
+            return false;
+    }
+    *value = static_cast<uint32_t>(v);
+    return s.p > first;
+}
+
+static bool takeWord(Scan& s, const char* word) {
+    const size_t length = strlen(word);
+    if (static_cast<size_t>(s.end - s.p) < length || memcmp(s.p, word, length) != 0)
+        return false;
+    s.p += length;
+    return true;
+}
+
+// A value of a key this reader does not use: a string, a number, true, false or null.
+static bool skipJsonValue(Scan& s) {
+    size_t length;
+    uint32_t number;
+    if (s.p < s.end && *s.p == '"')
+        return takeJsonString(s, nullptr, 0, &length);
+    return takeWord(s, "null") || takeWord(s, "true") || takeWord(s, "false") ||
+           takeJsonNumber(s, &number);
+}
+
+// One record as zorvane-cli --to=json writes it, keys in any order: the memory type and
+// offset place it when they are given, else its SNES address.
+static LineVerdict readJsonLine(LabelFileState& state, Scan s, Label& label, const char** reason) {
+    *reason = "not a JSON object of one label";
+    startLabel(label);
+    bool named = false, typed = false, placed = false, addressed = false;
+    s.p++; // '{'
+    skipBlanks(s);
+    if (s.p < s.end && *s.p == '}')
+        return VerdictMalformed;
+    for (;;) {
+        char key[KeySize];
+        size_t keyLength = 0;
+        skipBlanks(s);
+        const char* keyStart = s.p;
+        if (!takeJsonString(s, nullptr, 0, &keyLength))
+            return VerdictMalformed;
+        Scan keyScan = {keyStart, s.p};
+        if (keyLength >= KeySize || !takeJsonString(keyScan, key, sizeof key - 1, &keyLength))
+            keyLength = 0; // an unknown key
+        key[keyLength] = '\0';
+        skipBlanks(s);
+        if (s.p >= s.end || *s.p != ':')
+            return VerdictMalformed;
+        s.p++;
+        skipBlanks(s);
+        bool ok;
+        size_t length = 0;
+        if (strcmp(key, "name") == 0) {
+            ok = named = takeJsonString(s, state.name, sizeof state.name, &length);
+            label.name = LabelText{state.name, length};
+        } else if (strcmp(key, "comment") == 0) {
+            ok = takeWord(s, "null");
+            if (!ok) {
+                ok = label.hasComment =
+                    takeJsonString(s, state.comment, sizeof state.comment, &length);
+                label.comment = LabelText{state.comment, length};
+            }
+        } else if (strcmp(key, "memoryType") == 0) {
+            ok = takeJsonString(s, state.type, sizeof state.type - 1, &length);
+            typed = ok && findMemoryType(state.type, length, &label.type);
+            if (ok && !typed) {
+                *reason = "a memory type outside the SNES bus";
+                state.type[length] = '\0';
+                return VerdictUnknownType;
+            }
+        } else if (strcmp(key, "offset") == 0) {
+            ok = placed = takeJsonNumber(s, &label.offset);
+        } else if (strcmp(key, "snesAddress") == 0) {
+            ok = addressed = takeJsonNumber(s, &label.snesAddress);
+        } else if (strcmp(key, "length") == 0) {
+            ok = takeJsonNumber(s, &label.length) && label.length > 0;
+        } else {
+            ok = skipJsonValue(s);
+        }
+        if (!ok)
+            return VerdictMalformed;
+        skipBlanks(s);
+        if (s.p < s.end && *s.p == ',') {
+            s.p++;
+            continue;
+        }
+        if (s.p + 1 != s.end || *s.p != '}')
+            return VerdictMalformed;
+        break;
+    }
+    label.byPlace = typed && placed;
+    if (!named || (!label.byPlace && !addressed)) {
+        *reason = "a JSON label needs a name and a memory type and offset or a SNES address";
+        return VerdictMalformed;
+    }
+    return VerdictLabel;
+}
+
 LineVerdict readLabelLine(LabelFileState& state, const char* line, size_t length, Label& label,
                           const char** reason) {
     Scan s = {line, line + length};
@@ -433,7 +643,7 @@ LineVerdict readLabelLine(LabelFileState& state, const char* line, size_t length
     case FormatSym: return readSymLine(state, s, label, reason);
     case FormatMlb: return readMlbLine(state, s, label, reason);
     case FormatAsm: return readAsmLine(s, label, reason);
-    case FormatJson: break;
+    case FormatJson: return readJsonLine(state, s, label, reason);
     }
     *reason = "a format that is not read";
     return VerdictMalformed;

@@ -35,7 +35,6 @@ constexpr size_t LabelLineLimit = 64 * 1024; // a longer line is reported and sk
 // --- Names --------------------------------------------------------------------------------
 const char* labelFormatName(LabelFormat format); // "sym", "mlb", "asm", "json"
 bool findLabelFormat(const char* name, LabelFormat* format);
-bool labelFormatReadable(LabelFormat format); // json is written only
 // "SnesPrgRom", ...: the text lies in MemoryTypeNameRoom bytes, padded with NULs.
 constexpr size_t MemoryTypeNameRoom = 16;
 const char* memoryTypeName(MemoryType type);
@@ -93,7 +92,7 @@ enum LineVerdict {
     VerdictNothing,      // blank, a comment, a section heading
     VerdictOtherSection, // a line of a sym section other than [labels]
     VerdictMalformed,    // reason says what is wrong
-    VerdictUnknownType,  // an mlb line of a memory type outside the SNES bus (reason names it)
+    VerdictUnknownType,  // a label of a memory type outside the SNES bus (the state names it)
 };
 
 constexpr size_t SectionNameSize = 64;
@@ -107,6 +106,8 @@ struct LabelFileState {
     char section[SectionNameSize];   // sym: the heading being skipped, "[source files]"
     bool sectionNew;                 // the heading was just read
     char comment[CommentBufferSize]; // the unescaped comment of the last label
+    char name[CommentBufferSize];    // json: the unescaped name of the last label
+    char type[SectionNameSize];      // the memory type a VerdictUnknownType line named
 };
 
 void startLabelFile(LabelFileState& state, bool formatGiven, LabelFormat format);

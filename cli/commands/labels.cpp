@@ -36,7 +36,7 @@ static const char LabelsDetails[] =
     "FORMAT is sym (WLA-DX symbols as asar and bsnes-plus write them: the\n"
     "[labels] section; other sections are skipped and counted), mlb (Mesen labels:\n"
     "memory type and offset, ranges, comments), asm (name = $BBOOOO, ; comments;\n"
-    "!name and $BB:OOOO are read too) or json (written only: one object per label).\n"
+    "!name and $BB:OOOO are read too) or json (one object per label and line).\n"
     "Each file's format is recognised from its content unless --from names it; with\n"
     "no FILE, or for -, standard input is read.\n"
     "\n"
@@ -309,16 +309,6 @@ static void noteSection(FileCounts& counts, const char* section) {
     strcat(counts.sections, section);
 }
 
-// The memory type of an mlb line: the bytes before its first ':', blanks before them dropped.
-static LabelText leadingWord(const char* line, size_t length) {
-    while (length > 0 && (*line == ' ' || *line == '\t')) {
-        line++;
-        length--;
-    }
-    const char* colon = static_cast<const char*>(memchr(line, ':', length));
-    return LabelText{line, colon != nullptr ? static_cast<size_t>(colon - line) : length};
-}
-
 // Reads every line of one file; false when the file could not be read to its end.
 static bool readLabels(const char* file, int fd, bool waits) {
     LabelsRun& run = labelsRun;
@@ -380,8 +370,9 @@ static bool readLabels(const char* file, int fd, bool waits) {
         case VerdictUnknownType: {
             char text[160];
             char type[ShownNameSize];
+            const LabelText named = {fileState.type, strlen(fileState.type)};
             snprintf(text, sizeof text, "memory type '%s' is not on the SNES bus, skipped",
-                     shownName(leadingWord(line, length), type));
+                     shownName(named, type));
             reportLine(file, number, text);
             run.leftOut++;
             break;
@@ -451,9 +442,6 @@ static int takeFormat(const Invocation& call, int option, LabelFormat* format) {
     if (!findLabelFormat(name, format))
         return usageError(
             call, option == FromOption ? "unknown --from format" : "unknown --to format", name);
-    if (option == FromOption && !labelFormatReadable(*format))
-        return usageError(call, "json is written, not read: --from takes sym, mlb or asm, not",
-                          name);
     return -1;
 }
 
@@ -557,7 +545,7 @@ const Subcommand labelsSubcommand = {
     "Label files between assemblers and debuggers",
     CommonType | CommonHeader | CommonSa1,
     {
-        {"from", 0, "FORMAT", "the input format: sym, mlb or asm (default: as read)"},
+        {"from", 0, "FORMAT", "the input format: sym, mlb, asm, json (default: as read)"},
         {"to", 0, "FORMAT", "the output format: sym, mlb, asm or json (needed)"},
         {"sort", 0, "ORDER", "input (default), address or name; keeps all in memory"},
         {"only", 0, "TYPES", "rom, wram, sram, register, iram, gsu-ram (comma list)"},

@@ -49,7 +49,7 @@ expect "types joined to -t" "$(lines -tzsnes-ram -tzsnes-vram)" "$(completions s
 expect "an option's abbreviation" "$(lines --no-header)" "$(completions snes2pc --no)"
 expect "help's subcommands" "$(lines pc2snes)" "$(completions help pc)"
 expect "labels' formats after --to" "$(lines json)" "$(completions labels --to j)"
-expect "labels' formats after --from=" "$(lines sym mlb asm)" "$(completions labels --from = '')"
+expect "labels' formats after --from=" "$(lines sym mlb asm json)" "$(completions labels --from = '')"
 expect "labels' orders after --sort=" "$(lines address)" "$(completions labels --sort = ad)"
 
 dir=$(mktemp -d)

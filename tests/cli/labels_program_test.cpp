@@ -180,6 +180,10 @@ TEST_F(LabelsProgram, CommentsRangesAndTextSurvive) {
               "\"snesAddress\":98304,\"memoryType\":\"SnesPrgRom\",\"offset\":32768,"
               "\"length\":16,\"file\":\"game.mlb\",\"line\":1}\n");
 
+    // JSON holds everything and reads back as it was.
+    put("game.json", json.out);
+    EXPECT_EQ(run({"labels", "--to=mlb", "game.json"}).out, mlb);
+
     // asm keeps comments, not ranges; sym neither: both say what they left out.
     const RunResult defines = run({"labels", "--to=asm", "game.mlb"});
     EXPECT_EQ(defines.status, 1) << defines.err; // the nameless label has no define
@@ -309,7 +313,6 @@ TEST_F(LabelsProgram, OptionsSortFilterAndStandardInput) {
     } mistakes[] = {
         {{"labels", "x.sym"}, "missing --to=FORMAT"},
         {{"labels", "--to=wla", "x.sym"}, "unknown --to format 'wla'"},
-        {{"labels", "--to=sym", "--from=json"}, "json is written, not read"},
         {{"labels", "--to=sym", "-t", "zsnes-ram"}, "labels need a cartridge mapping"},
         {{"labels", "--to=sym", "--sort=size"}, "--sort takes address, name or input"},
         {{"labels", "--to=sym", "--only=rom,vram"}, "--only takes rom, wram, sram, register"},

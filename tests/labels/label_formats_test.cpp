@@ -117,6 +117,13 @@ TEST(LabelReading, EachFormatsLines) {
          MemoryPrgRom, 1},
         {FormatAsm, "nmi=$80:8010", "nmi", "-", false, 0x808010, MemoryPrgRom, 1},
         {FormatAsm, "INIDISP = $2100", "INIDISP", "-", false, 0x2100, MemoryPrgRom, 1},
+        {FormatJson,
+         "{\"name\":\"T\",\"comment\":\"a\\\"b\\n\\u00e9\\ud83d\\ude00\",\"snesAddress\":"
+         "98304,\"memoryType\":\"SnesPrgRom\",\"offset\":32768,\"length\":16,\"file\":"
+         "\"x.mlb\",\"line\":1}",
+         "T", "a\"b\n\u00e9\U0001F600", true, 0x8000, MemoryPrgRom, 16},
+        {FormatJson, "{ \"snesAddress\" : 8421376 , \"comment\" : null, \"name\" : \"w\" }", "w",
+         "-", false, 0x808000, MemoryPrgRom, 1},
     };
     for (const auto& c : cases) {
         startLabelFile(state, true, c.format);
@@ -152,6 +159,14 @@ TEST(LabelReading, EachFormatsLines) {
         {FormatAsm, "= $8000", VerdictMalformed},
         {FormatAsm, "foo = $00:80", VerdictMalformed},
         {FormatAsm, "foo = $8000 bar", VerdictMalformed},
+        {FormatJson, "{\"name\":\"x\",\"memoryType\":\"SpcRam\",\"offset\":1}", VerdictUnknownType},
+        {FormatJson, "{\"name\":\"y\"}", VerdictMalformed},
+        {FormatJson, "{\"name\":\"z\",\"snesAddress\":1,}", VerdictMalformed},
+        {FormatJson, "{\"name\":\"z\",\"snesAddress\":1", VerdictMalformed},
+        {FormatJson, "{\"name\":\"v\",\"snesAddress\":1,\"length\":0}", VerdictMalformed},
+        {FormatJson, "{\"name\":\"\\ud800\",\"snesAddress\":1}", VerdictMalformed},
+        {FormatJson, "{\"name\":\"a\tb\",\"snesAddress\":1}", VerdictMalformed},
+        {FormatJson, "{\"name\":\"n\",\"snesAddress\":4294967296}", VerdictMalformed},
     };
     for (const auto& c : rejected) {
         startLabelFile(state, true, c.format);
@@ -184,6 +199,7 @@ TEST(LabelReading, SymSectionsAndRecognition) {
         {"SnesPrgRom:8000:Main", true, FormatMlb, false},
         {"PRG:0000-0001:x", true, FormatMlb, false},
         {"!x = $8000", true, FormatAsm, false},
+        {"{\"name\":\"x\"}", true, FormatJson, false},
         {"; wla symbolic information file", false, FormatSym, false},
         {"   ", false, FormatSym, false},
         {"hello", false, FormatSym, true},
