@@ -1,9 +1,10 @@
 // Fuzz target for the label room: any bytes as a label file. The first byte picks the
-// mapping (bits 0-2), the header (3), whether the format is named (4) or recognised, which
-// (5-6), and the size of the pieces the reader is fed (7). Every line reads to a verdict; a label that has a place has one that its
-// own SNES address gives back; every format writes it inside the room the sink reserved;
-// and a label written as an mlb line reads back with its type, offset, length, name and
-// comment (a comment whose bytes survive the escaping: no backslash, no CR).
+// mapping (bits 0-2), the header (3), whether the format is named (4) and which (5-6), and
+// the size of the pieces the reader is fed (7). Every line reads to a verdict; a label that
+// has a place has one that its own SNES address gives back; every format writes it inside
+// the room the sink reserved; and a label written as an mlb line reads back with its type,
+// offset, length, name and comment (a comment whose bytes survive the escaping: no
+// backslash, no CR).
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
