@@ -1,6 +1,6 @@
 // One address through the direct conversion core and its result line, plain or JSON,
 // written straight into the output buffer. By default the address must have one of the
-// strict forms (cli/address_forms.h); one that has none is reported and counted, and the
+// strict forms (notation/address_forms.h); one that has none is reported and counted, and the
 // other addresses still convert. With asTyped it reads as the window's field does, and
 // the result lines are those of earlier versions exactly. An address may arrive whole (an
 // argument, a line inside one read) or in pieces (a line split between reads, or a long
@@ -23,6 +23,7 @@ struct ConvertSettings {
     bool formatResults = true;
     bool json = false;
     bool asTyped = false;
+    bool romHeld = false; // --rom: results say whether their file offset lies in the image
 };
 
 // The settings of a run from the command line's common options, converting from one side.
@@ -32,6 +33,7 @@ inline ConvertSettings convertSettingsOf(const CommonSettings& common, EditedSid
     settings.mapping = common.mapping;
     settings.formatResults = common.formatResults;
     settings.json = common.json;
+    settings.romHeld = common.rom != nullptr;
     return settings;
 }
 

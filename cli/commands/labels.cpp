@@ -12,6 +12,7 @@
 #include "cli/json_text.h"
 #include "cli/output_buffer.h"
 #include "cli/platform_io.h"
+#include "cli/rom_in_hand.h"
 #include "cli/subcommands.h"
 #include "cli/usage.h"
 #include "labels/labels.h"
@@ -45,12 +46,13 @@ static const char LabelsDetails[] =
     "SnesSaveRam, registers as SnesRegister, SA-1 I-RAM as Sa1InternalRam and SuperFX\n"
     "RAM as GsuWorkRam. SNES addresses are written in the type's own banks; with -v a\n"
     "label read in a mirror says so. A label with no place (open bus, a reserved\n"
-    "area, an offset the mapping does not show), a name the target cannot hold and a\n"
-    "malformed line are reported with file:line and left out; everything else is\n"
-    "written, and the exit status is 1. Memory stays bounded unless --sort is given.\n"
+    "area, an offset the mapping does not show, with --rom a ROM label past the\n"
+    "image's end), a name the target cannot hold and a malformed line are reported\n"
+    "with file:line and left out; everything else is written, and the exit status\n"
+    "is 1. Memory stays bounded unless --sort is given.\n"
     "\n"
     "Examples:\n"
-    "  zorvane-cli labels --to=mlb --no-header game.sym > game.mlb\n"
+    "  zorvane-cli labels --to=mlb --rom game.sfc game.sym > game.mlb\n"
     "  zorvane-cli labels --to=sym -t hirom --no-header game.mlb > game.sym\n"
     "  zorvane-cli labels --to=asm --only=wram,sram --sort=address game.mlb\n";
 
@@ -202,14 +204,35 @@ static bool placeLabel(const char* file, uint64_t line, const Label& label, Labe
         reportLabel(file, line, label, what);
         return false;
     }
-    if (run.verbose && place.snesAddress != label.snesAddress) {
+    return true;
+}
+
+// A ROM label inside the image --rom holds, its whole range; false when it is not (reported).
+static bool insideImage(const char* file, uint64_t line, const Label& label,
+                        const LabelPlace& place) {
+    if (!romInHand.held || place.type != MemoryPrgRom)
+        return true;
+    const uint64_t header = labelsRun.choice.options.includeCopierHeader ? CopierHeaderSize : 0;
+    if (offsetInRom(header + place.offset + label.length - 1))
+        return true;
+    char what[160];
+    snprintf(what, sizeof what, "lies past the end of %s (%llu bytes)", romInHand.path,
+             static_cast<unsigned long long>(romInHand.image.source.size));
+    reportLabel(file, line, label, what);
+    return false;
+}
+
+// Notes a label read in a mirror of the place it is written at.
+static void noteMirror(const char* file, uint64_t line, const Label& label,
+                       const LabelPlace& place) {
+    char what[160];
+    if (labelsRun.verbose && !label.byPlace && place.snesAddress != label.snesAddress) {
         char canonical[PlaceTextSize];
         snesText(canonical, place.snesAddress);
         snprintf(what, sizeof what, "is a mirror: written at %s (%s:%04X)", canonical,
                  memoryTypeName(place.type), place.offset);
         reportLabel(file, line, label, what);
     }
-    return true;
 }
 
 // The name as the target takes it, fixed with --fix-names; false when it cannot be (reported).
@@ -259,10 +282,11 @@ static void keepLabel(const Label& label, const LabelPlace& place, const char* f
 static void takeLabel(const char* file, uint64_t line, Label& label) {
     LabelsRun& run = labelsRun;
     LabelPlace place;
-    if (!placeLabel(file, line, label, place)) {
+    if (!placeLabel(file, line, label, place) || !insideImage(file, line, label, place)) {
         run.leftOut++;
         return;
     }
+    noteMirror(file, line, label, place);
     if ((run.onlyMask & (1u << place.type)) == 0)
         return;
     if (!targetName(file, line, label)) {
@@ -521,6 +545,10 @@ static int runLabels(const Invocation& call) {
     const int status = takeSettings(call, run);
     if (status >= 0)
         return status;
+    // Without FILE the labels come from standard input, which --rom - has read already.
+    if (call.settings.rom != nullptr && strcmp(call.settings.rom, "-") == 0 &&
+        call.operandCount == 0)
+        return usageError(call, "standard input cannot hold both the image and the labels");
     static OutputBuffer out;
     startOutput(out, stdout);
     run.out = &out;
@@ -543,7 +571,7 @@ const Subcommand labelsSubcommand = {
     "labels",
     "[FILE...]",
     "Label files between assemblers and debuggers",
-    CommonType | CommonHeader | CommonSa1,
+    CommonType | CommonHeader | CommonSa1 | CommonRom,
     {
         {"from", 0, "FORMAT", "the input format: sym, mlb, asm, json (default: as read)"},
         {"to", 0, "FORMAT", "the output format: sym, mlb, asm or json (needed)"},

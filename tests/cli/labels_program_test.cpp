@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/rom/header_test_images.h"
 #include "tests/support/cli_runner.h"
 #include "tests/support/scratch_folder.h"
 
@@ -323,6 +324,29 @@ TEST_F(LabelsProgram, OptionsSortFilterAndStandardInput) {
         EXPECT_EQ(r.out, "");
         EXPECT_NE(r.err.find(m.message), std::string::npos) << r.err;
     }
+}
+
+// --rom: the image settles the type and header, and a ROM label past its end has no place.
+TEST_F(LabelsProgram, TheImageInHand) {
+    std::vector<uint8_t> image(MiB + Copier, 0);
+    putFields(image, Copier + Hi, {"ZORVANE TEST", 0x21, 0, 0x0A, 0, 1, 0, 0, 0x8000, 0x8000});
+    write("game.smc", image);
+    put("game.sym", "[labels]\nC0:0000 Start\nCF:FFFF Last\nD0:0000 Beyond\n7E:0000 Ram\n");
+    put("game.mlb", "SnesPrgRom:FFFF0-FFFFF:Tail\nSnesPrgRom:FFFF0-100000:Over\n");
+    const RunResult r = run({"labels", "--to=mlb", "--rom", "game.smc", "game.sym", "game.mlb"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "SnesPrgRom:0000:Start\nSnesPrgRom:FFFFF:Last\nSnesWorkRam:0000:Ram\n"
+                     "SnesPrgRom:FFFF0-FFFFF:Tail\n");
+    EXPECT_EQ(r.err, "zorvane-cli: game.sym:4: 'Beyond' at $D0:0000 lies past the end of "
+                     "game.smc (1049088 bytes)\n"
+                     "zorvane-cli: game.mlb:2: 'Over' at SnesPrgRom:FFFF0-100000 lies past the "
+                     "end of game.smc (1049088 bytes)\n"
+                     "zorvane-cli: 4 labels written, 2 left out\n");
+    // Standard input cannot be both the image and the labels.
+    const RunResult both =
+        run({"labels", "--to=mlb", "--rom", "-"}, std::string(image.begin(), image.end()));
+    EXPECT_EQ(both.status, 2);
+    EXPECT_NE(both.err.find("standard input cannot hold both"), std::string::npos) << both.err;
 }
 
 // --- Against snes2pc and pc2snes ----------------------------------------------------------
