@@ -340,7 +340,7 @@ static bool readLabels(const char* file, int fd, bool waits) {
     startLines(lineReader, readFile, &input);
     startLabelFile(fileState, run.fromGiven, run.from);
     FileCounts counts = {};
-    for (;;) {
+    while (!run.out->failed) { // a failed write ends the run
         const char* line = nullptr;
         size_t length = 0;
         const LineResult result = nextLine(lineReader, &line, &length);

@@ -308,6 +308,15 @@ TEST_F(LabelsProgram, OptionsSortFilterAndStandardInput) {
               std::string::npos)
         << mixed.err;
 
+    // A failed write ends the run with status 1.
+    const int full = open("/dev/full", O_WRONLY);
+    ASSERT_GE(full, 0);
+    const RunResult unwritten =
+        runWith({"labels", "--to=mlb", dir + "/more.sym"}, StreamClosed, full);
+    close(full);
+    EXPECT_EQ(unwritten.status, 1);
+    EXPECT_EQ(unwritten.err, "zorvane-cli: cannot write the labels\n");
+
     const struct {
         std::vector<std::string> args;
         const char* message;
