@@ -4,7 +4,7 @@
 // confirms it by converting that address forward again. Touches only the records it is given.
 #include <cstring>
 
-#include "engine/captions.h"
+#include "engine/captions.h" // the engine tells I-RAM from BW-RAM by its caption alone
 #include "labels/labels.h"
 
 constexpr uint32_t WorkRamBase = 0x7E0000;

@@ -111,8 +111,8 @@ struct LabelFileState {
 };
 
 void startLabelFile(LabelFileState& state, bool formatGiven, LabelFormat format);
-// The format a line shows; false for a line that shows none (blank, a comment) in undecided.
-// undecided is set for a line no readable format would take.
+// The format a line shows. False for a line that shows none: a blank or comment line
+// (undecided false: read on) or a line no format takes (undecided true).
 bool detectLabelFormat(const char* line, size_t length, LabelFormat* format, bool* undecided);
 // Reads one line in the file's format (detect it first when it is not known).
 LineVerdict readLabelLine(LabelFileState& state, const char* line, size_t length, Label& label,
