@@ -14,6 +14,9 @@
     SUBCOMMAND(cheatSubcommand)                                                                    \
     SUBCOMMAND(mapSubcommand)                                                                      \
     SUBCOMMAND(infoSubcommand)                                                                     \
+    SUBCOMMAND(readSubcommand)                                                                     \
+    SUBCOMMAND(freeSubcommand)                                                                     \
+    SUBCOMMAND(checksumSubcommand)                                                                 \
     SUBCOMMAND(labelsSubcommand)                                                                   \
     SUBCOMMAND(helpSubcommand)
 

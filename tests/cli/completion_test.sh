@@ -60,6 +60,9 @@ expect "detect's files" "$(lines game.sfc game.smc)" "$(completions detect --jso
 expect "labels' files" "$(lines other.txt)" "$(completions labels --to=mlb oth)"
 expect "files after --" "$(lines -odd.sfc)" "$(completions detect -- -o)"
 expect "no files for addresses" "" "$(completions snes2pc ga)"
+expect "an image after --rom" "$(lines game.sfc game.smc)" "$(completions read --rom game)"
+expect "an image after --rom=" "$(lines game.sfc game.smc)" "$(completions snes2pc --rom = game)"
+expect "checksum's image" "$(lines game.sfc game.smc)" "$(completions checksum game)"
 
 [[ $failures -eq 0 ]] && echo "completion: all checks passed"
 exit $((failures > 0))
