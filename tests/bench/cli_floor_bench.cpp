@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/bench/bench_runs.h"
+#include "bench_process.h"
 
 #ifndef ZORVANE_CLI
 #error "ZORVANE_CLI must name the built program"
@@ -58,7 +58,7 @@ int main(int argc, char** argv) {
         {"--as-typed", {ZORVANE_CLI, "snes2pc", "--as-typed", "-"}, "plain", snesInput},
         {"pc2snes", {ZORVANE_CLI, "pc2snes", "-"}, "pc2snes", pcInput},
     };
-    printf("%ld lines, best CPU time of %d runs each\n", lines, BenchRuns);
+    printf("%ld lines, best CPU time of %d runs each\n", lines, Runs);
     printf("%-11s %14s %14s %7s %9s\n", "mode", "zorvane M/s", "floor M/s", "ratio", "peak RSS");
     int status = 0;
     for (const Mode& mode : modes) {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/bench/bench_runs.h"
+#include "bench_process.h"
 
 #ifndef ZORVANE_CLI
 #error "ZORVANE_CLI must name the built program"
@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
         {"default", {ZORVANE_CLI, "snes2pc", "--filter"}, "dollar"},
         {"bare,dollar", {ZORVANE_CLI, "snes2pc", "--filter", "--tokens=bare,dollar"}, "bare"},
     };
-    printf("%ld lines (%.1f MB), best CPU time of %d runs each\n", lines, bytes / 1e6, BenchRuns);
+    printf("%ld lines (%.1f MB), best CPU time of %d runs each\n", lines, bytes / 1e6, Runs);
     printf("%-12s %14s %14s %7s %9s\n", "tokens", "zorvane MB/s", "floor MB/s", "ratio",
            "peak RSS");
     int status = 0;

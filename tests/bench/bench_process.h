@@ -1,6 +1,7 @@
-// What the benchmarks that run zorvane-cli beside a floor program share: one run of a
-// program with its standard streams on files, measured by wait4 (CPU time and peak
-// resident memory), the best of several runs, and the comparison of two outputs.
+// Runs a benchmark's programs as child processes: standard input from a file, output to a
+// file, the CPU time and peak resident memory each took, the best of several runs, and a
+// byte-for-byte comparison of two outputs. Shared by the benchmarks that run zorvane-cli
+// beside a floor program.
 #pragma once
 
 #include <fcntl.h>
@@ -13,7 +14,7 @@
 #include <string>
 #include <vector>
 
-constexpr int BenchRuns = 5;
+constexpr int Runs = 5;
 
 struct Measure {
     double cpuSeconds;
@@ -50,7 +51,7 @@ inline bool runProgram(const std::vector<const char*>& argv, const std::string& 
 
 inline bool best(const std::vector<const char*>& argv, const std::string& input, Measure& out) {
     out = {1e9, 0};
-    for (int i = 0; i < BenchRuns; i++) {
+    for (int i = 0; i < Runs; i++) {
         Measure m;
         if (!runProgram(argv, input, "/dev/null", m))
             return false;
