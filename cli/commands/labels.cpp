@@ -14,6 +14,7 @@
 #include "cli/platform_io.h"
 #include "cli/rom_in_hand.h"
 #include "cli/subcommands.h"
+#include "cli/escaped_text.h"
 #include "cli/usage.h"
 #include "labels/labels.h"
 #include "notation/mapping_names.h"
@@ -162,8 +163,9 @@ static void givenPlaceText(char* dest, const Label& label) {
 // zorvane-cli: FILE:LINE: <text>
 static void reportLine(const char* file, uint64_t line, const char* text) {
     flushOutput(*labelsRun.out); // the lines before it go out first
-    fprintf(stderr, "%s: %s:%llu: %s\n", CliName, file, static_cast<unsigned long long>(line),
-            text);
+    fprintf(stderr, "%s: ", CliName);
+    writeFileName(stderr, file);
+    fprintf(stderr, ":%llu: %s\n", static_cast<unsigned long long>(line), text);
 }
 
 static void reportLabel(const char* file, uint64_t line, const Label& label, const char* what) {
@@ -348,7 +350,7 @@ static bool readLabels(const char* file, int fd, bool waits) {
             break;
         if (result == LineReadFailed) {
             flushOutput(*run.out);
-            fprintf(stderr, "%s: %s: cannot read the file\n", CliName, file);
+            fileError(file, "cannot read the file");
             return false;
         }
         const uint64_t number = lineReader.lineNumber;
@@ -405,10 +407,10 @@ static bool readLabels(const char* file, int fd, bool waits) {
     }
     if (counts.otherSectionLines > 0) {
         flushOutput(*run.out);
-        fprintf(stderr, "%s: %s: %llu %s of other sections skipped (%s%s)\n", CliName, file,
-                static_cast<unsigned long long>(counts.otherSectionLines),
-                counts.otherSectionLines == 1 ? "line" : "lines", counts.sections,
-                counts.sectionsCut ? ", ..." : "");
+        fileError(file, "%llu %s of other sections skipped (%s%s)",
+                  static_cast<unsigned long long>(counts.otherSectionLines),
+                  counts.otherSectionLines == 1 ? "line" : "lines", counts.sections,
+                  counts.sectionsCut ? ", ..." : "");
     }
     return true;
 }
@@ -421,8 +423,8 @@ static bool readOperand(const char* operand) {
     const OpenResult opened = openRegularFile(operand, &stream, &error);
     if (opened != Opened) {
         flushOutput(*labelsRun.out);
-        fprintf(stderr, "%s: %s: cannot open the file (%s)\n", CliName, operand,
-                opened == NotRegularFile ? "not a regular file" : strerror(error));
+        fileError(operand, "cannot open the file (%s)",
+                  opened == NotRegularFile ? "not a regular file" : strerror(error));
         return false;
     }
     const bool read = readLabels(operand, fileno(stream), false);
