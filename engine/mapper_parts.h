@@ -1,5 +1,5 @@
 // The pieces of the added mappers the entry points dispatch to, and the register names of
-// the two coprocessors. Internal to the engine; touches nothing.
+// the coprocessors. Internal to the engine; touches nothing.
 #pragma once
 
 #include <cstdint>
@@ -14,11 +14,19 @@ bool superFxSnesToPc(uint32_t snesAddress, const MapperOptions& options, Convers
 bool superFxPcToSnes(uint32_t pcAddress, const MapperOptions& options, Conversion& out);
 bool noRomSnesToPc(uint32_t snesAddress, const MapperOptions& options, Conversion& out);
 bool noRomPcToSnes(uint32_t pcAddress, const MapperOptions& options, Conversion& out);
+bool sdd1SnesToPc(uint32_t snesAddress, const MapperOptions& options, Conversion& out);
+bool sdd1PcToSnes(uint32_t pcAddress, const MapperOptions& options, Conversion& out);
+bool spc7110SnesToPc(uint32_t snesAddress, const MapperOptions& options, Conversion& out);
+bool spc7110PcToSnes(uint32_t pcAddress, const MapperOptions& options, Conversion& out);
 
 // "SA-1 <name>" for an offset in 2200-23FF, else "SNES Reserved".
 const char* sa1RegisterName(uint32_t offset);
 // "GSU <name>" or "GSU Cache" for an offset in 3000-34FF, else "SNES Reserved".
 const char* gsuRegisterName(uint32_t offset);
+// "S-DD1 <name>" for an offset in 4800-4807, else "SNES Reserved".
+const char* sdd1RegisterName(uint32_t offset);
+// "SPC7110 <name>" for an offset in 4800-4842, else "SNES Reserved".
+const char* spc7110RegisterName(uint32_t offset);
 
 // A whole bank with nothing in it keeps its bank: unlike the register area it is not the
 // same in every bank.
