@@ -26,12 +26,14 @@ enum OptionId : int {
     IdJson,
     IdSa1Banks,
     IdBmaps,
+    IdSdd1Banks,
+    IdSpc7110Banks,
     IdOwnFirst = 512, // + the own option's index
 };
 
-// help, type, header, no-header, raw, json, sa1-banks and bmaps; a new common option needs a
-// row here too.
-constexpr int CommonOptionRows = 8;
+// help, type, header, no-header, raw, json, sa1-banks, bmaps, sdd1-banks and spc7110-banks;
+// a new common option needs a row here too.
+constexpr int CommonOptionRows = 10;
 constexpr int OptionTableSize = CommonOptionRows + OwnOptionLimit;
 constexpr size_t ShortOptionsSize = 8 + 2 * OwnOptionLimit; // "-:", h, t: and the own letters
 constexpr size_t MessageSize = 256;
@@ -94,6 +96,8 @@ static void buildSubcommandTable(const Subcommand& subcommand, OptionTable& tabl
     if (subcommand.commonOptions & CommonSa1) {
         addLong(table, "sa1-banks", "C,D,E,F", IdSa1Banks);
         addLong(table, "bmaps", "N", IdBmaps);
+        addLong(table, "sdd1-banks", "C,D,E,F", IdSdd1Banks);
+        addLong(table, "spc7110-banks", "D,E,F", IdSpc7110Banks);
     }
     for (int i = 0; i < OwnOptionLimit && subcommand.own[i].name != nullptr; i++) {
         const OwnOption& own = subcommand.own[i];
@@ -217,6 +221,24 @@ static int takeSa1Option(const Subcommand& subcommand, bool banks, const char* t
                       text);
 }
 
+// --sdd1-banks=C,D,E,F or --spc7110-banks=D,E,F: hex bytes below 8.
+static int takeChipBanks(const Subcommand& subcommand, bool sdd1, const char* text,
+                         CommonSettings& settings) {
+    MapperOptions& options = settings.mapping.options;
+    if (sdd1 ? parseChipBanks(text, Sdd1BankRegisterCount, options.sdd1Banks)
+             : parseChipBanks(text, Spc7110BankRegisterCount, options.spc7110Banks))
+        return -1;
+    return usageError(&subcommand,
+                      sdd1 ? "--sdd1-banks needs four hex bytes C,D,E,F from 0 to 7, not"
+                           : "--spc7110-banks needs three hex bytes D,E,F from 0 to 7, not",
+                      text);
+}
+
+// Whether the mapping is the added mapper type.
+static bool mapsWith(const MappingChoice& mapping, MapperType type) {
+    return mapping.mapper && mapping.options.type == type;
+}
+
 static int ownIndexOfShort(const Subcommand& subcommand, int letter) {
     for (int i = 0; i < OwnOptionLimit && subcommand.own[i].name != nullptr; i++) {
         if (subcommand.own[i].shortName == letter)
@@ -234,6 +256,8 @@ int parseInvocation(const Subcommand& subcommand, int argc, char** argv, Invocat
     opterr = 0;
     int operandCount = 0;
     bool sa1OptionGiven = false;
+    bool sdd1BanksGiven = false;
+    bool spc7110BanksGiven = false;
     for (;;) {
         const int id = getopt_long(argc, argv, table.shortOptions, table.rows, nullptr);
         if (id == -1)
@@ -253,6 +277,14 @@ int parseInvocation(const Subcommand& subcommand, int argc, char** argv, Invocat
             sa1OptionGiven = sa1OptionGiven || id != IdType;
             continue;
         }
+        case IdSdd1Banks:
+        case IdSpc7110Banks: {
+            const int status = takeChipBanks(subcommand, id == IdSdd1Banks, optarg, call.settings);
+            if (status >= 0)
+                return status;
+            (id == IdSdd1Banks ? sdd1BanksGiven : spc7110BanksGiven) = true;
+            continue;
+        }
         case IdHeader: call.settings.mapping.options.includeCopierHeader = true; continue;
         case IdNoHeader: call.settings.mapping.options.includeCopierHeader = false; continue;
         case IdRaw: call.settings.formatResults = false; continue;
@@ -266,10 +298,14 @@ int parseInvocation(const Subcommand& subcommand, int argc, char** argv, Invocat
         call.ownCount[own]++;
         call.ownValue[own] = optarg;
     }
-    // The SA-1 registers change only an SA-1 mapping: with another type they are a mistake.
+    // A chip's registers change only its own mapping: with another type they are a mistake.
     const MappingChoice& mapping = call.settings.mapping;
-    if (sa1OptionGiven && !(mapping.mapper && mapping.options.type == Sa1Mapper))
+    if (sa1OptionGiven && !mapsWith(mapping, Sa1Mapper))
         return usageError(&subcommand, "--sa1-banks and --bmaps need '-t sa1'");
+    if (sdd1BanksGiven && !mapsWith(mapping, Sdd1Mapper))
+        return usageError(&subcommand, "--sdd1-banks needs '-t sdd1'");
+    if (spc7110BanksGiven && !mapsWith(mapping, Spc7110Mapper))
+        return usageError(&subcommand, "--spc7110-banks needs '-t spc7110'");
     // Everything after "--" is an operand.
     for (int i = optind; i < argc; i++)
         argv[1 + operandCount++] = argv[i];

@@ -13,11 +13,12 @@ constexpr uint32_t CommonType = 1u << 0;   // -t TYPE, -tTYPE, --type=TYPE, --ty
 constexpr uint32_t CommonHeader = 1u << 1; // --header, --no-header
 constexpr uint32_t CommonRaw = 1u << 2;    // --raw
 constexpr uint32_t CommonJson = 1u << 3;   // --json
-constexpr uint32_t CommonSa1 = 1u << 4;    // --sa1-banks=C,D,E,F, --bmaps=N (with -t sa1)
+constexpr uint32_t CommonSa1 = 1u << 4;    // --sa1-banks=C,D,E,F, --bmaps=N (with -t sa1),
+                                           // --sdd1-banks, --spc7110-banks (with theirs)
 
 // What the common options set; the defaults hold when an option is not given.
 struct CommonSettings {
-    MappingChoice mapping; // -t, --header/--no-header, --sa1-banks, --bmaps
+    MappingChoice mapping; // -t, --header/--no-header and the chips' registers
     bool formatResults = true;
     bool json = false;
 };

@@ -82,6 +82,14 @@ static void printCommonOptions(uint32_t options) {
         printColumns("", OptionColumn, "set makes the LoROM window follow the register too");
         printOption(0, "bmaps", "N", "with -t sa1: the BW-RAM block at 6000-7FFF, 0 to 31");
         printColumns("", OptionColumn, "(default 0)");
+        printOption(0, "sdd1-banks", "C,D,E,F",
+                    "with -t sdd1: the 1 MiB blocks of C0-CF, D0-DF, E0-EF");
+        printColumns("", OptionColumn, "and F0-FF (registers 4804-4807), 0 to 7 each");
+        printColumns("", OptionColumn, "(default 0,1,2,3)");
+        printOption(0, "spc7110-banks", "D,E,F",
+                    "with -t spc7110: the data-ROM blocks of D0-DF, E0-EF");
+        printColumns("", OptionColumn, "and F0-FF (registers 4831-4833), 0 to 7 each");
+        printColumns("", OptionColumn, "(default 0,1,2)");
     }
 }
 

@@ -5,8 +5,8 @@
 
 _zorvane_cli() {
     local subcommands="snes2pc pc2snes detect info patch cheat map help"
-    local types="lorom lorom-upper hirom exlorom exhirom zsnes-ram zsnes-vram sa1 superfx norom"
-    local sa1="--sa1-banks= --bmaps="
+    local types="lorom lorom-upper hirom exlorom exhirom zsnes-ram zsnes-vram sa1 superfx norom sdd1 spc7110"
+    local chips="--sa1-banks= --bmaps= --sdd1-banks= --spc7110-banks="
     local cur=${COMP_WORDS[COMP_CWORD]}
     local prev=""
     ((COMP_CWORD > 0)) && prev=${COMP_WORDS[COMP_CWORD - 1]}
@@ -37,12 +37,12 @@ _zorvane_cli() {
     local options=""
     case $sub in
         snes2pc | pc2snes)
-            options="--type= --header --no-header --raw --json $sa1 --as-typed --filter --verbose --help"
+            options="--type= --header --no-header --raw --json $chips --as-typed --filter --verbose --help"
             ;;
         detect | info) options="--json --help" ;;
-        patch) options="--type= --header --no-header --json $sa1 --source= --help" ;;
-        cheat) options="--type= --header --no-header --json $sa1 --encode --help" ;;
-        map) options="--type= --header --no-header --json $sa1 --help" ;;
+        patch) options="--type= --header --no-header --json $chips --source= --help" ;;
+        cheat) options="--type= --header --no-header --json $chips --encode --help" ;;
+        map) options="--type= --header --no-header --json $chips --help" ;;
         help) options="--help" ;;
     esac
 

@@ -1,4 +1,5 @@
-// The values of --sa1-banks and --bmaps as typed on the command line. Platform-free;
+// The values of --sa1-banks, --bmaps, --sdd1-banks and --spc7110-banks as typed on the
+// command line. Platform-free;
 // touches only the values it is given.
 #pragma once
 
@@ -9,5 +10,9 @@
 // "C,D,E,F": four hexadecimal bytes of one or two digits, each a valid bank register. On
 // false, banks is left as it was.
 bool parseSa1Banks(const char* text, uint32_t banks[Sa1BankRegisterCount]);
+// count hexadecimal bytes of one or two digits separated by commas, each a block below
+// ChipBankBlockLimit (the S-DD1's and the SPC7110's registers). On false, banks is left
+// as it was.
+bool parseChipBanks(const char* text, uint32_t count, uint32_t* banks);
 // A decimal number below BwRamBlockCount. On false, bmaps is left as it was.
 bool parseBmaps(const char* text, uint32_t& bmaps);
