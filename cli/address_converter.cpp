@@ -137,9 +137,9 @@ static void writeAsTypedJsonTail(const AddressConverter& converter, const Conver
 }
 
 static const char* const RegionNames[] = {
-    "rom", "wram", "sram", "register", "reserved", "vram", "invalid",
+    "rom", "wram", "sram", "register", "reserved", "vram", "invalid", "open",
 };
-static_assert(sizeof RegionNames / sizeof RegionNames[0] == RegionInvalid + 1,
+static_assert(sizeof RegionNames / sizeof RegionNames[0] == RegionOpen + 1,
               "a name for every region");
 
 static char* putNumberOrNull(char* p, bool hasValue, uint32_t value) {

@@ -23,9 +23,9 @@ struct RegionName {
 static const RegionName regionNames[] = {
     {"ROM     ", "rom"},      {"work RAM", "wram"},     {"SRAM    ", "sram"},
     {"register", "register"}, {"reserved", "reserved"}, {"VRAM    ", "vram"},
-    {"invalid ", "invalid"},
+    {"invalid ", "invalid"},  {"open bus", "open"},
 };
-static_assert(sizeof regionNames / sizeof regionNames[0] == RegionInvalid + 1,
+static_assert(sizeof regionNames / sizeof regionNames[0] == RegionOpen + 1,
               "a name for every region");
 
 // "00-3F:2100-2143  register  SNES INIDISP .. SNES APUI03 -> PC N/A"

@@ -1,9 +1,9 @@
 // The board conversions against an emulator: each case builds a cartridge whose bytes name
 // their own offsets, runs it in the bsnes-mercury libretro core through snes-oracle, and
 // compares what the console read at each probed address with the board conversion's answer
-// (ROM offset, SRAM offset or open bus). Where the core is known to decode otherwise, the
-// difference is listed below with its reason; a listed difference must still show, so the
-// list cannot go stale. Skips when the core cannot be loaded.
+// (ROM offset, SRAM offset or open bus) under the board its header declares. Where the core is
+// known to decode otherwise, the difference is listed below with its reason; a listed difference
+// must still show, so the list cannot go stale. Skips when the core cannot be loaded.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -15,9 +15,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/board_model.h"
 #include "engine/engine.h"
 #include "engine/mapper_options.h"
+#include "engine/mapping_choice.h"
+#include "rom/board_layout.h"
+#include "rom/byte_source.h"
+#include "rom/header_report.h"
 #include "tests/board/oracle_cart.h"
 #include "tests/support/scratch_folder.h"
 
@@ -140,16 +143,18 @@ const std::vector<BoardCase>& boardCases() {
     return cases;
 }
 
+// The mapping choice a case converts under, its board taken from the image's header as
+// zorvane-cli takes it; info's suggestion for that header must name the same mapping.
 struct Converter {
-    Mapping mapping;
-    MapperOptions options;
-    BoardLayout board;
-    BoardFamily family;
-    bool header;
+    MappingChoice choice;
 
-    explicit Converter(const BoardCase& c) : mapping(c.mapping), header(c.cart.copierHeader) {
+    explicit Converter(const BoardCase& c) {
+        const Mapping& mapping = c.mapping;
+        choice.mapper = mapping.mapper;
+        choice.romType = mapping.type;
+        MapperOptions& options = choice.options;
         options.type = mapping.mapperType;
-        options.includeCopierHeader = header;
+        options.includeCopierHeader = c.cart.copierHeader;
         for (size_t i = 0; i < c.sa1Banks.size(); i++)
             options.sa1Banks[i] = c.sa1Banks[i];
         options.bmaps = c.bmaps;
@@ -159,18 +164,36 @@ struct Converter {
             else
                 options.spc7110Banks[i] = c.chipBanks[i];
         }
-        board.romSize = c.cart.romSize;
-        board.sramSize = c.cart.sramSizeCode == 0 ? 0 : KiB << c.cart.sramSizeCode;
-        family = mapping.mapper ? boardFamilyOfMapper(mapping.mapperType)
-                                : boardFamilyOfType(mapping.type);
+        std::vector<uint8_t> file = oracle::buildImage(c.cart, {});
+        if (c.cart.copierHeader)
+            file.insert(file.begin(), CopierSize, 0);
+        RomMemoryImage memory{file.data(), file.size()};
+        const RomByteSource source{file.size(), readRomMemoryImage, &memory};
+        static HeaderReport report;
+        EXPECT_TRUE(reportRomHeader(source, report)) << report.reason;
+        EXPECT_TRUE(boardLayoutOf(report, choice.board));
+        EXPECT_EQ(report.suggestedChip, suggestion(mapping));
+        if (!mapping.mapper) {
+            EXPECT_EQ(report.suggestedType, mapping.type);
+        }
+    }
+
+    static SuggestedChip suggestion(const Mapping& mapping) {
+        if (!mapping.mapper)
+            return SuggestMapping;
+        switch (mapping.mapperType) {
+        case Sa1Mapper: return SuggestSa1;
+        case SuperFxMapper: return SuggestSuperFx;
+        case Sdd1Mapper: return SuggestSdd1;
+        case Spc7110Mapper: return SuggestSpc7110;
+        case NoRomMapper: break;
+        }
+        return SuggestMapping;
     }
 
     Conversion convert(uint32_t s) const {
         Conversion c{};
-        const bool done = mapping.mapper ? convertSnesAddressMapped(s, options, c)
-                                         : convertSnesAddress(s, mapping.type, header, c);
-        EXPECT_TRUE(done);
-        boardSnesOutcome(s, family, board, header, c);
+        EXPECT_TRUE(convertSnesWithChoice(s, choice, c));
         return c;
     }
 };
