@@ -1,5 +1,6 @@
-// The values of --sa1-banks, --bmaps, --sdd1-banks and --spc7110-banks as typed on the
-// command line. Platform-free;
+// The written forms of the chips' registers: the SA-1's four bank registers "C,D,E,F" and
+// BW-RAM block, as --sa1-banks and --bmaps take them, and the bank registers of the S-DD1
+// and the SPC7110, as --sdd1-banks and --spc7110-banks take them. Platform-free;
 // touches only the values it is given.
 #pragma once
 
