@@ -4,13 +4,9 @@
 // 4800-4807 of the system banks. Touches nothing.
 #include "engine/mapper_parts.h"
 
-constexpr uint32_t Sdd1BlockSize = 0x100000;
-constexpr uint32_t Sdd1RomSize = ChipBankBlockLimit * Sdd1BlockSize;
+constexpr uint32_t Sdd1RomSize = ChipBankBlockLimit * ChipWindowBlockSize;
 constexpr uint32_t FixedLoRomSize = 0x200000; // 64 LoROM banks of 32 KiB
 constexpr uint32_t WindowFirstBank = 0xC0;
-constexpr uint32_t WindowShift = 4; // sixteen banks per window
-constexpr uint32_t WindowMask = 0x03;
-constexpr uint32_t WindowBankMask = 0x0F;
 constexpr uint32_t HalfBankMask = 0x7F;
 constexpr uint32_t Sdd1RegistersStart = 0x4800;
 constexpr uint32_t Sdd1RegistersEnd = 0x4808;
@@ -19,11 +15,10 @@ bool sdd1SnesToPc(uint32_t s, const MapperOptions& options, Conversion& out) {
     const uint32_t bank = bankOf(s);
     const uint32_t offset = offsetOf(s);
     const uint32_t header = headerSize(options.includeCopierHeader);
-    if (bank >= WindowFirstBank) {
-        const uint32_t block = options.sdd1Banks[(bank >> WindowShift) & WindowMask];
-        const uint32_t pc = block * Sdd1BlockSize + ((bank & WindowBankMask) << BankShift) + offset;
-        return romOutcome(out, s, pc + header, CaptionSnesSdd1);
-    }
+    if (bank >= WindowFirstBank)
+        return romOutcome(
+            out, s, chipWindowOffset(bank, offset, options.sdd1Banks, WindowFirstBank) + header,
+            CaptionSnesSdd1);
     const uint32_t half = bank & HalfBankMask;
     if (half <= SystemBankLast && offset >= LoRomBankSize)
         return romOutcome(out, s, half * LoRomBankSize + (offset & LoRomBankMask) + header,
@@ -47,12 +42,8 @@ bool sdd1PcToSnes(uint32_t p, const MapperOptions& options, Conversion& out) {
         return romOutcome(out,
                           ((v / LoRomBankSize) << BankShift) | LoRomBankSize | (v & LoRomBankMask),
                           p, CaptionSnesSdd1);
-    for (uint32_t window = 0; window < Sdd1BankRegisterCount; window++) {
-        if (options.sdd1Banks[window] != v / Sdd1BlockSize)
-            continue;
-        const uint32_t bank =
-            WindowFirstBank + (window << WindowShift) + ((v >> BankShift) & WindowBankMask);
-        return romOutcome(out, (bank << BankShift) | offsetOf(v), p, CaptionSnesSdd1);
-    }
+    uint32_t snes = 0;
+    if (chipWindowAddress(v, options.sdd1Banks, Sdd1BankRegisterCount, WindowFirstBank, snes))
+        return romOutcome(out, snes, p, CaptionSnesSdd1);
     return invalidOutcome(out, p, CaptionPcInvalid);
 }

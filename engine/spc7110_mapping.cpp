@@ -6,13 +6,10 @@
 #include "engine/mapper_parts.h"
 
 constexpr uint32_t ProgramRomSize = 0x100000;
-constexpr uint32_t DataBlockSize = 0x100000;
-constexpr uint32_t Spc7110RomSize = ProgramRomSize + ChipBankBlockLimit * DataBlockSize;
+constexpr uint32_t Spc7110RomSize = ProgramRomSize + ChipBankBlockLimit * ChipWindowBlockSize;
 constexpr uint32_t WindowFirstBank = 0xC0;
 constexpr uint32_t DataWindowFirstBank = 0xD0;
-constexpr uint32_t WindowShift = 4; // sixteen banks per window
-constexpr uint32_t WindowMask = 0x03;
-constexpr uint32_t WindowBankMask = 0x0F;
+constexpr uint32_t ProgramBankMask = 0x0F;
 constexpr uint32_t HalfBankMask = 0x7F;
 constexpr uint32_t DecompressionBank = 0x50;
 constexpr uint32_t Spc7110RegistersStart = 0x4800;
@@ -24,11 +21,10 @@ constexpr uint32_t SramBankMask = 0x0F;
 
 // The image offset of C0-FF:offset.
 static uint32_t windowOffset(uint32_t bank, uint32_t offset, const MapperOptions& options) {
-    const uint32_t window = (bank >> WindowShift) & WindowMask;
-    const uint32_t inside = ((bank & WindowBankMask) << BankShift) + offset;
-    if (window == 0)
-        return inside;
-    return ProgramRomSize + options.spc7110Banks[window - 1] * DataBlockSize + inside;
+    if (bank < DataWindowFirstBank)
+        return ((bank & ProgramBankMask) << BankShift) + offset;
+    return ProgramRomSize +
+           chipWindowOffset(bank, offset, options.spc7110Banks, DataWindowFirstBank);
 }
 
 bool spc7110SnesToPc(uint32_t s, const MapperOptions& options, Conversion& out) {
@@ -68,13 +64,9 @@ bool spc7110PcToSnes(uint32_t p, const MapperOptions& options, Conversion& out) 
     const uint32_t v = p - header;
     if (v < ProgramRomSize)
         return romOutcome(out, (WindowFirstBank << BankShift) | v, p, CaptionSnesSpc7110);
-    const uint32_t data = v - ProgramRomSize;
-    for (uint32_t window = 0; window < Spc7110BankRegisterCount; window++) {
-        if (options.spc7110Banks[window] != data / DataBlockSize)
-            continue;
-        const uint32_t bank =
-            DataWindowFirstBank + (window << WindowShift) + ((data >> BankShift) & WindowBankMask);
-        return romOutcome(out, (bank << BankShift) | offsetOf(data), p, CaptionSnesSpc7110);
-    }
+    uint32_t snes = 0;
+    if (chipWindowAddress(v - ProgramRomSize, options.spc7110Banks, Spc7110BankRegisterCount,
+                          DataWindowFirstBank, snes))
+        return romOutcome(out, snes, p, CaptionSnesSpc7110);
     return invalidOutcome(out, p, CaptionPcInvalid);
 }
