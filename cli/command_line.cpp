@@ -11,6 +11,7 @@
 #include "notation/mapper_option_text.h"
 #include "notation/mapping_names.h"
 #include "cli/common_options.h"
+#include "cli/rom_in_hand.h"
 #include "cli/subcommands.h"
 #include "cli/suggestion.h"
 #include "cli/usage.h"
@@ -215,9 +216,30 @@ static int takeChipBanks(const Subcommand& subcommand, bool sdd1, const char* te
                       text);
 }
 
-// Whether the mapping is the added mapper type.
-static bool mapsWith(const MappingChoice& mapping, MapperType type) {
-    return mapping.mapper && mapping.options.type == type;
+// The register options of each chip, and what is said when another type is in force.
+struct ChipOptions {
+    bool CommonSettings::*given;
+    MapperType type;
+    const char* needsType;
+    const char* needsImageOrType;
+};
+static const ChipOptions chipOptions[] = {
+    {&CommonSettings::sa1Given, Sa1Mapper, "--sa1-banks and --bmaps need '-t sa1'",
+     "--sa1-banks and --bmaps need an SA-1 image or '-t sa1'"},
+    {&CommonSettings::sdd1Given, Sdd1Mapper, "--sdd1-banks needs '-t sdd1'",
+     "--sdd1-banks needs an S-DD1 image or '-t sdd1'"},
+    {&CommonSettings::spc7110Given, Spc7110Mapper, "--spc7110-banks needs '-t spc7110'",
+     "--spc7110-banks needs an SPC7110 image or '-t spc7110'"},
+};
+
+int checkChipOptions(const Subcommand* subcommand, const CommonSettings& settings,
+                     bool typeFromImage) {
+    const MappingChoice& mapping = settings.mapping;
+    for (const ChipOptions& chip : chipOptions) {
+        if (settings.*chip.given && !(mapping.mapper && mapping.options.type == chip.type))
+            return usageError(subcommand, typeFromImage ? chip.needsImageOrType : chip.needsType);
+    }
+    return -1;
 }
 
 static int ownIndexOfShort(const Subcommand& subcommand, int letter) {
@@ -237,8 +259,6 @@ int parseInvocation(const Subcommand& subcommand, int argc, char** argv, Invocat
     opterr = 0;
     int operandCount = 0;
     bool sa1OptionGiven = false;
-    bool sdd1BanksGiven = false;
-    bool spc7110BanksGiven = false;
     for (;;) {
         const int id = getopt_long(argc, argv, table.shortOptions, table.rows, nullptr);
         if (id == -1)
@@ -256,6 +276,7 @@ int parseInvocation(const Subcommand& subcommand, int argc, char** argv, Invocat
             if (status >= 0)
                 return status;
             sa1OptionGiven = sa1OptionGiven || id != IdType;
+            call.settings.typeGiven = call.settings.typeGiven || id == IdType;
             continue;
         }
         case IdSdd1Banks:
@@ -263,11 +284,15 @@ int parseInvocation(const Subcommand& subcommand, int argc, char** argv, Invocat
             const int status = takeChipBanks(subcommand, id == IdSdd1Banks, optarg, call.settings);
             if (status >= 0)
                 return status;
-            (id == IdSdd1Banks ? sdd1BanksGiven : spc7110BanksGiven) = true;
+            (id == IdSdd1Banks ? call.settings.sdd1Given : call.settings.spc7110Given) = true;
             continue;
         }
-        case IdHeader: call.settings.mapping.options.includeCopierHeader = true; continue;
-        case IdNoHeader: call.settings.mapping.options.includeCopierHeader = false; continue;
+        case IdHeader:
+        case IdNoHeader:
+            call.settings.mapping.options.includeCopierHeader = id == IdHeader;
+            call.settings.headerGiven = true;
+            continue;
+        case IdRom: call.settings.rom = optarg; continue;
         case IdRaw: call.settings.formatResults = false; continue;
         case IdJson: call.settings.json = true; continue;
         case '?':
@@ -279,14 +304,14 @@ int parseInvocation(const Subcommand& subcommand, int argc, char** argv, Invocat
         call.ownCount[own]++;
         call.ownValue[own] = optarg;
     }
-    // A chip's registers change only its own mapping: with another type they are a mistake.
-    const MappingChoice& mapping = call.settings.mapping;
-    if (sa1OptionGiven && !mapsWith(mapping, Sa1Mapper))
-        return usageError(&subcommand, "--sa1-banks and --bmaps need '-t sa1'");
-    if (sdd1BanksGiven && !mapsWith(mapping, Sdd1Mapper))
-        return usageError(&subcommand, "--sdd1-banks needs '-t sdd1'");
-    if (spc7110BanksGiven && !mapsWith(mapping, Spc7110Mapper))
-        return usageError(&subcommand, "--spc7110-banks needs '-t spc7110'");
+    // With --rom and no -t the image chooses the type; the held image checks them then.
+    call.settings.sa1Given = sa1OptionGiven;
+    const bool typeFromImage = call.settings.rom != nullptr && !call.settings.typeGiven;
+    if (!typeFromImage) {
+        const int status = checkChipOptions(&subcommand, call.settings, false);
+        if (status >= 0)
+            return status;
+    }
     // Everything after "--" is an operand.
     for (int i = optind; i < argc; i++)
         argv[1 + operandCount++] = argv[i];
@@ -322,8 +347,13 @@ int runCommandLine(int argc, char** argv) {
         return usageError(nullptr, "unknown subcommand", argv[optind],
                           closestSubcommandName(argv[optind]));
     Invocation call;
-    const int status = parseInvocation(*subcommand, argc - optind, argv + optind, call);
+    int status = parseInvocation(*subcommand, argc - optind, argv + optind, call);
     if (status >= 0)
         return status;
+    if (call.settings.rom != nullptr) {
+        status = takeRomOption(call);
+        if (status >= 0)
+            return status;
+    }
     return subcommand->run(call);
 }

@@ -19,6 +19,7 @@ enum CommonOptionId : int {
     IdBmaps,
     IdSdd1Banks,
     IdSpc7110Banks,
+    IdRom,
 };
 
 constexpr int CommonHelpLines = 3;
@@ -60,6 +61,9 @@ inline constexpr CommonOption CommonOptions[] = {
      {"with -t spc7110: the data-ROM blocks of D0-DF, E0-EF",
       "and F0-FF (registers 4831-4833), 0 to 7 each",
       "(default 0,1,2)"}},
+    {CommonRom, 0, "rom", "FILE", IdRom, false,
+     {"take the type and copier header from this image",
+      "(\"-\": standard input); -t and the header options win"}},
 };
 // clang-format on
 constexpr int CommonOptionCount = sizeof CommonOptions / sizeof CommonOptions[0];
