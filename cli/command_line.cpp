@@ -293,6 +293,7 @@ int parseInvocation(const Subcommand& subcommand, int argc, char** argv, Invocat
             call.settings.headerGiven = true;
             continue;
         case IdRom: call.settings.rom = optarg; continue;
+        case IdBoard: call.settings.board = true; continue;
         case IdRaw: call.settings.formatResults = false; continue;
         case IdJson: call.settings.json = true; continue;
         case '?':
@@ -304,6 +305,8 @@ int parseInvocation(const Subcommand& subcommand, int argc, char** argv, Invocat
         call.ownCount[own]++;
         call.ownValue[own] = optarg;
     }
+    if (call.settings.board && call.settings.rom == nullptr)
+        return usageError(&subcommand, "--board needs --rom FILE");
     // With --rom and no -t the image chooses the type; the held image checks them then.
     call.settings.sa1Given = sa1OptionGiven;
     const bool typeFromImage = call.settings.rom != nullptr && !call.settings.typeGiven;

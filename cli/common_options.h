@@ -20,6 +20,7 @@ enum CommonOptionId : int {
     IdSdd1Banks,
     IdSpc7110Banks,
     IdRom,
+    IdBoard,
 };
 
 constexpr int CommonHelpLines = 3;
@@ -64,6 +65,10 @@ inline constexpr CommonOption CommonOptions[] = {
     {CommonRom, 0, "rom", "FILE", IdRom, false,
      {"take the type and copier header from this image",
       "(\"-\": standard input); -t and the header options win"}},
+    {CommonRom, 0, "board", nullptr, IdBoard, false,
+     {"convert as the board of that image decodes: its",
+      "ROM mirrored to its size, SRAM only as declared,",
+      "open bus elsewhere"}},
 };
 // clang-format on
 constexpr int CommonOptionCount = sizeof CommonOptions / sizeof CommonOptions[0];

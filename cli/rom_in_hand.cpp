@@ -1,6 +1,7 @@
 // The held image: its opening through the image operand opener, its header choice, the
-// type and header it settles, and the contradiction note. Owns the one RomInHand record;
-// touches the file it opens, standard input and standard error.
+// type and header it settles, the board --board takes from it, and the contradiction note.
+// Owns the one RomInHand record; touches the file it opens, standard input and standard
+// error.
 #include "cli/rom_in_hand.h"
 
 #include <cstring>
@@ -9,6 +10,7 @@
 #include "cli/type_suggestion.h"
 #include "cli/usage.h"
 #include "notation/mapping_names.h"
+#include "rom/board_layout.h"
 
 RomInHand romInHand;
 
@@ -52,7 +54,15 @@ int holdRom(const Subcommand* subcommand, const char* path, CommonSettings& sett
         if (!settings.typeGiven && suggested != nullptr)
             findMappingChoice(suggested, mapping);
     }
-    return checkChipOptions(subcommand, settings, true);
+    const int status = checkChipOptions(subcommand, settings, true);
+    if (status >= 0 || !settings.board)
+        return status;
+    if (choiceBoardFamily(mapping) == BoardNone)
+        return usageError(subcommand, "--board needs a cartridge mapping, not",
+                          mappingChoiceName(mapping));
+    if (!boardLayoutOf(report, mapping.board))
+        return cannotUse(path, "--board needs the image's header, and none can be chosen");
+    return -1;
 }
 
 // An own option of the row by its long name, given on this command line.

@@ -29,6 +29,7 @@ struct CommonSettings {
     bool sa1Given = false;     // --sa1-banks or --bmaps was given
     bool sdd1Given = false;    // --sdd1-banks was given
     bool spc7110Given = false; // --spc7110-banks was given
+    bool board = false;        // --board: the conversions follow the image's board
 };
 
 // An option only one subcommand takes. Its place in the row's list is its index in the

@@ -37,12 +37,12 @@ _zorvane_cli() {
     local options=""
     case $sub in
         snes2pc | pc2snes)
-            options="--type= --header --no-header --raw --json $chips --rom= --as-typed --filter --verbose --help"
+            options="--type= --header --no-header --raw --json $chips --rom= --board --as-typed --filter --verbose --help"
             ;;
         detect | info) options="--json --help" ;;
-        patch) options="--type= --header --no-header --json $chips --rom= --source= --help" ;;
-        cheat) options="--type= --header --no-header --json $chips --rom= --encode --help" ;;
-        map) options="--type= --header --no-header --json $chips --rom= --help" ;;
+        patch) options="--type= --header --no-header --json $chips --rom= --board --source= --help" ;;
+        cheat) options="--type= --header --no-header --json $chips --rom= --board --encode --help" ;;
+        map) options="--type= --header --no-header --json $chips --rom= --board --help" ;;
         help) options="--help" ;;
     esac
 

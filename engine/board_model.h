@@ -37,6 +37,17 @@ BoardFamily boardFamilyOfMapper(MapperType type);
 // the rule that also gives the checksum of such an image.
 uint32_t mirrorRomOffset(uint32_t offset, uint32_t size);
 
+// Whether the board shows the mapping's ROM answer as it is: ROM in the upper half of a
+// bank outside 70-7F/F0-FF (where no family decodes SRAM) at an offset inside the image.
+// The common case, decided inline before any board rule runs.
+inline bool boardKeepsRom(uint32_t s, const Conversion& out, const BoardLayout& board,
+                          uint32_t header) {
+    constexpr uint32_t UpperHalfBit = 0x8000;
+    constexpr uint32_t SramBankBits = 0x700000; // banks 70-7F and F0-FF
+    return out.region == RegionRom && (s & UpperHalfBit) != 0 &&
+           (s & SramBankBits) != SramBankBits && out.pcAddress - header < board.romSize;
+}
+
 // out holds the mapping's conversion of SNES address s; it becomes the board's.
 void boardSnesOutcome(uint32_t s, BoardFamily family, const BoardLayout& board,
                       bool includeCopierHeader, Conversion& out);

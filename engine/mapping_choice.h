@@ -32,7 +32,8 @@ inline bool convertSnesWithChoice(uint32_t snesAddress, const MappingChoice& cho
     if (!(choice.mapper ? convertSnesAddressMapped(snesAddress, choice.options, out)
                         : convertSnesAddress(snesAddress, choice.romType, header, out)))
         return false;
-    if (choice.board.romSize != 0)
+    if (choice.board.romSize != 0 &&
+        !boardKeepsRom(snesAddress, out, choice.board, header ? CopierHeaderSize : 0))
         boardSnesOutcome(snesAddress, choiceBoardFamily(choice), choice.board, header, out);
     return true;
 }
