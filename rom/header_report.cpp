@@ -392,6 +392,14 @@ bool passesComplement(const PlaceScore& score) {
     return score.inside && (score.points & PointComplement) != 0;
 }
 
+uint32_t complementCount(const HeaderReport& report) {
+    uint32_t count = 0;
+    for (const PlaceScore& score : report.scores) {
+        count += passesComplement(score) ? 1 : 0;
+    }
+    return count;
+}
+
 bool eligibleByScore(const PlaceScore& score) {
     return score.inside && score.eligible;
 }
@@ -407,10 +415,8 @@ bool choosePlace(HeaderReport& report) {
         report.placeIndex = static_cast<uint32_t>(winner);
         // "complement and checksum agree at 7FC0", "... at 7FC0 and FFC0", "... at A, B and C".
         char lead[ReasonTextSize] = "complement and checksum agree at ";
-        uint32_t passing = 0, listed = 0;
-        for (const PlaceScore& score : report.scores) {
-            passing += passesComplement(score) ? 1 : 0;
-        }
+        const uint32_t passing = complementCount(report);
+        uint32_t listed = 0;
         for (const PlaceScore& score : report.scores) {
             if (!passesComplement(score)) {
                 continue;
@@ -609,15 +615,6 @@ bool scorePlaces(const RomByteSource& source, HeaderReport& report,
     return true;
 }
 
-bool anyComplement(const HeaderReport& report) {
-    for (const PlaceScore& score : report.scores) {
-        if (score.inside && (score.points & PointComplement)) {
-            return true;
-        }
-    }
-    return false;
-}
-
 bool reportHeader(const RomByteSource& source, HeaderReport& report, bool wholeImage) {
     report = HeaderReport{};
     report.fileSize = source.size;
@@ -634,8 +631,9 @@ bool reportHeader(const RomByteSource& source, HeaderReport& report, bool wholeI
     if (!scorePlaces(source, report, blocks)) {
         return false;
     }
-    // Only a choice by score weighs the checksum: a complement decides without it.
-    if (!report.checksumRead && !anyComplement(report)) {
+    // Only a choice by score weighs the checksum: one place passing the complement test
+    // decides without it, none or several are scored.
+    if (!report.checksumRead && complementCount(report) != 1) {
         if (!computeChecksum(source, report)) {
             report.status = ReportReadFailed;
             return false;

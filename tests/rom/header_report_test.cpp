@@ -122,16 +122,20 @@ TEST(HeaderReport, BestScoreAmongAgreeingPlaces) {
     struct Case {
         const char* name;
         uint8_t hiStart, exHiStart; // the first instruction at each place's reset vector
+        bool exHiChecksum;          // 40FFC0 stores the image's checksum
         uint64_t place;
         const char* reason;
     };
     const Case cases[] = {
-        {"a tie", 0x00, 0x00, Hi,
+        {"a tie", 0x00, 0x00, false, Hi,
          "complement and checksum agree at FFC0 and 40FFC0; FFC0 and 40FFC0 tie at 2, FFC0 is "
          "preferred"},
-        {"the later place starts like a game", 0x00, 0x78, ExHi,
+        {"the later place starts like a game", 0x00, 0x78, false, ExHi,
          "complement and checksum agree at FFC0 and 40FFC0; 40FFC0 scores 18, FFC0 2; decided "
          "by 40FFC0: likelyStart; FFC0: impossibleStart"},
+        {"the checksum decides", 0x00, 0x00, true, ExHi,
+         "complement and checksum agree at FFC0 and 40FFC0; 40FFC0 scores 6, FFC0 2; decided "
+         "by 40FFC0: checksum"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -140,11 +144,19 @@ TEST(HeaderReport, BestScoreAmongAgreeingPlaces) {
         putFields(file, Hi, with(Plain, 0x21));
         file[0x8000] = c.hiStart; // reset 8000 in the bank of each header
         file[0x408000] = c.exHiStart;
+        if (c.exHiChecksum)
+            fixChecksum(file, ExHi, 0);
         HeaderReport r;
         ASSERT_TRUE(report(file, r));
         EXPECT_EQ(r.choice, ChoiceComplement);
         EXPECT_EQ(r.place, c.place);
         EXPECT_STREQ(r.reason, c.reason);
+        // The choice without the report (--rom's) reads the checksum to weigh it too.
+        RomMemoryImage memory{file.data(), file.size()};
+        const RomByteSource source{file.size(), readRomMemoryImage, &memory};
+        HeaderReport chosen;
+        ASSERT_TRUE(chooseRomHeader(source, chosen));
+        EXPECT_EQ(chosen.place, c.place);
     }
 }
 
