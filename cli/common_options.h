@@ -65,7 +65,7 @@ inline constexpr CommonOption CommonOptions[] = {
     {CommonRom, 0, "rom", "FILE", IdRom, false,
      {"take the type and copier header from this image",
       "(\"-\": standard input); -t and the header options win"}},
-    {CommonRom, 0, "board", nullptr, IdBoard, false,
+    {CommonBoard, 0, "board", nullptr, IdBoard, false,
      {"convert as the board of that image decodes: its",
       "ROM mirrored to its size, SRAM only as declared,",
       "open bus elsewhere"}},

@@ -17,6 +17,7 @@ constexpr uint32_t CommonJson = 1u << 3;   // --json
 constexpr uint32_t CommonSa1 = 1u << 4;    // --sa1-banks=C,D,E,F, --bmaps=N (with -t sa1),
                                            // --sdd1-banks, --spc7110-banks (with theirs)
 constexpr uint32_t CommonRom = 1u << 5;    // --rom=FILE: the type and header from an image
+constexpr uint32_t CommonBoard = 1u << 6;  // --board (with --rom): conversions on its board
 
 // What the common options set; the defaults hold when an option is not given.
 struct CommonSettings {
