@@ -59,7 +59,10 @@ struct BoardCase {
     std::vector<uint32_t> chipBanks = {}; // S-DD1 4804-4807 or SPC7110 4831-4833
 };
 
-// Where the core reads otherwise than real boards decode, with the reason.
+// Where the core reads otherwise than real boards decode, with the reason. Not run at all:
+// ExLoROM, whose layout in this core (header at 7FC0, the first 4 MiB in 00-7F) is not the
+// common one (header at 407FC0, the first 4 MiB in 80-FF); the board model only folds its
+// ROM and sizes its SRAM.
 struct KnownDifference {
     const char* caseName;
     uint32_t firstBank, lastBank, firstOffset, lastOffset;
