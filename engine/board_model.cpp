@@ -166,6 +166,10 @@ void boardSnesOutcome(uint32_t s, BoardFamily family, const BoardLayout& board,
     }
 }
 
+void boardPcUnshown(uint32_t p, Conversion& out) {
+    invalidOutcome(out, p, CaptionPcInvalid);
+}
+
 void boardPcOutcome(uint32_t p, BoardFamily family, const BoardLayout& board,
                     bool includeCopierHeader, Conversion& out) {
     if (family == BoardNone || board.romSize == 0 || out.region != RegionRom)

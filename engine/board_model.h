@@ -55,3 +55,6 @@ void boardSnesOutcome(uint32_t s, BoardFamily family, const BoardLayout& board,
 // SNES address on the board.
 void boardPcOutcome(uint32_t p, BoardFamily family, const BoardLayout& board,
                     bool includeCopierHeader, Conversion& out);
+// PC offset p has no SNES address on the board: where the mapping shows it, the board
+// shows something else (an ExHiROM board's SRAM over the lower halves of 70-7D).
+void boardPcUnshown(uint32_t p, Conversion& out);

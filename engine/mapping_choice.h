@@ -43,8 +43,14 @@ inline bool convertPcWithChoice(uint32_t pcAddress, const MappingChoice& choice,
     if (!(choice.mapper ? convertPcAddressMapped(pcAddress, choice.options, out)
                         : convertPcAddress(pcAddress, choice.romType, header, out)))
         return false;
-    if (choice.board.romSize != 0)
-        boardPcOutcome(pcAddress, choiceBoardFamily(choice), choice.board, header, out);
+    if (choice.board.romSize == 0)
+        return true;
+    boardPcOutcome(pcAddress, choiceBoardFamily(choice), choice.board, header, out);
+    // The address must show the offset on the board too.
+    Conversion back;
+    if (out.region == RegionRom && !(convertSnesWithChoice(out.snesAddress, choice, back) &&
+                                     back.region == RegionRom && back.pcAddress == pcAddress))
+        boardPcUnshown(pcAddress, out);
     return true;
 }
 

@@ -6,6 +6,7 @@
 
 #include "engine/board_model.h"
 #include "engine/engine.h"
+#include "engine/mapping_choice.h"
 
 namespace {
 
@@ -103,6 +104,33 @@ TEST(BoardOutcome, FileOffsetsPastTheImageHaveNoAddress) {
         ASSERT_TRUE(convertSnesAddress(0xFFFFFF, LoRom, header, out));
         boardSnesOutcome(0xFFFFFF, BoardLoRom, board, header, out);
         EXPECT_EQ(out.pcAddress, base + 0x2FFFFF);
+    }
+}
+
+// Through the mapping choice, a PC offset converts to an address only where the board
+// shows it: an ExHiROM board with SRAM decodes that over the lower halves of 70-7D.
+TEST(BoardOutcome, PcOffsetsWhereTheBoardShowsThem) {
+    struct Case {
+        uint32_t sramSize, pc;
+        AddressRegion region;
+        uint32_t snes;
+    };
+    const Case cases[] = {
+        {8 * KiB, 0x700000, RegionInvalid, 0},    {8 * KiB, 0x708000, RegionRom, 0x708000},
+        {0, 0x700000, RegionRom, 0x700000},       {8 * KiB, 0x3FFFFF, RegionRom, 0xFFFFFF},
+        {8 * KiB, 0x7E8000, RegionRom, 0x3E8000}, // the upper half of 7E in 3E
+    };
+    for (const Case& c : cases) {
+        MappingChoice choice;
+        choice.romType = ExHiRom;
+        choice.options.includeCopierHeader = false;
+        choice.board = BoardLayout{8 * MiB, c.sramSize};
+        Conversion out;
+        ASSERT_TRUE(convertPcWithChoice(c.pc, choice, out));
+        EXPECT_EQ(out.region, c.region) << std::hex << c.pc;
+        if (c.region == RegionRom) {
+            EXPECT_EQ(out.snesAddress, c.snes) << std::hex << c.pc;
+        }
     }
 }
 
