@@ -270,6 +270,7 @@ TEST_F(BoardEmulator, ReadsMatchTheBoardConversions) {
         const Converter converter(boardCase);
         const std::vector<uint32_t> probes = probesFor(converter);
         const std::vector<uint8_t> image = oracle::buildImage(boardCase.cart, probes);
+        ASSERT_FALSE(image.empty()) << "the probe table does not fit";
         std::vector<uint8_t> file = image;
         if (boardCase.cart.copierHeader)
             file.insert(file.begin(), CopierSize, 0);

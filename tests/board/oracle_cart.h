@@ -15,6 +15,8 @@ constexpr uint8_t RomMark = 0x5A;       // the fourth byte of a ROM group: mark 
 constexpr uint8_t RamMark = 0xA5;       // ... of a cartridge-RAM group
 constexpr uint32_t GroupSize = 4;       // each probe reads one aligned group
 constexpr uint32_t ResultBase = 0x2000; // work-RAM offset of the first stored group
+constexpr uint32_t DoneOffset = 0x1000; // work-RAM offset of "DONE" (snes_oracle.c waits for it)
+constexpr uint32_t WorkRam = 0x7E0000;
 constexpr uint32_t CodeOffset = 0x4000; // the program at 00:C000, in the header's bank
 constexpr uint32_t BankOffsetMask = 0x7FFF;
 constexpr uint32_t LoBankSize = 0x8000;
@@ -103,7 +105,7 @@ inline std::vector<uint8_t> assemble(const CartSpec& spec, const std::vector<uin
     p.bytes({0xA0, 0x00, 0x00}); // LDY #0
     for (uint32_t j = 0; j < GroupSize; j++) {
         p.bytes({0xB7, 0x00, 0x9F}); // LDA [$00],Y; STA long,X
-        p.longOperand(0x7E0000 + ResultBase + j);
+        p.longOperand(WorkRam + ResultBase + j);
         p.byte(0xC8); // INY
     }
     p.bytes({0xE8, 0xE8, 0xE8, 0xE8, 0x80}); // INX x4; BRA loop
@@ -112,7 +114,7 @@ inline std::vector<uint8_t> assemble(const CartSpec& spec, const std::vector<uin
     const char done[] = "DONE";
     for (uint32_t j = 0; j < 4; j++) {
         p.bytes({0xA9, static_cast<uint8_t>(done[j]), 0x8F});
-        p.longOperand(0x7E1000 + j);
+        p.longOperand(WorkRam + DoneOffset + j);
     }
     p.bytes({0x80, 0xFE}); // BRA *
     const uint32_t tableAddress = 0x8000 + CodeOffset + static_cast<uint32_t>(p.code.size());
@@ -149,7 +151,8 @@ inline uint16_t checksumOf(const std::vector<uint8_t>& image) {
     return static_cast<uint16_t>(sum);
 }
 
-// The image without copier header.
+// The image without copier header; empty when the program and its table do not fit below
+// the header in its bank.
 inline std::vector<uint8_t> buildImage(const CartSpec& spec, const std::vector<uint32_t>& probes) {
     std::vector<uint8_t> image = pattern(spec.romSize, RomMark);
     const uint32_t place = spec.headerPlace;
@@ -168,6 +171,8 @@ inline std::vector<uint8_t> buildImage(const CartSpec& spec, const std::vector<u
     putWord(image, place + 0x1E, 0x0000);
     const uint32_t bankBase = place & ~BankOffsetMask;
     const std::vector<uint8_t> code = assemble(spec, probes);
+    if (CodeOffset + code.size() > (place & BankOffsetMask))
+        return {};
     for (size_t i = 0; i < code.size(); i++)
         image[bankBase + CodeOffset + i] = code[i];
     // Every vector points at the program; only reset is ever taken.
