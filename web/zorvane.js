@@ -566,6 +566,7 @@ let worker = null;
 let mapCells = null; // { region, address } of the last scan shown
 let mapKey = '';
 let pendingKey = '';
+const mapCache = new Map(); // scans by mapping, so switching back is at once
 let cursor = -1; // the cell the keyboard or pointer is on
 
 function mappingKey() {
@@ -580,17 +581,19 @@ function requestMap() {
         drawMap();
         return;
     }
+    if (mapCache.has(key)) {
+        pendingKey = '';
+        showScan(mapCache.get(key));
+        return;
+    }
     if (!worker) {
         const source = `(${mapWorker.toString()})()`;
         worker = new Worker(URL.createObjectURL(new Blob([source], { type: 'text/javascript' })));
         worker.onmessage = ({ data }) => {
+            mapCache.set(data.key, data);
             if (data.key !== pendingKey) return;
             pendingKey = '';
-            mapKey = data.key;
-            mapCells = data.ok ? data : null;
-            $('map').dataset.scanned = mapKey;
-            drawMap();
-            showCell(cursor);
+            showScan(data);
         };
     }
     pendingKey = key;
@@ -601,6 +604,15 @@ function requestMap() {
         slices: SlicesPerBank, priority: RegionPriority,
     });
     $('map-readout').textContent = 'Scanning the memory map\u2026';
+}
+
+function showScan(scan) {
+    mapKey = scan.key;
+    mapCells = scan.ok ? scan : null;
+    $('map').dataset.scanned = mapKey;
+    drawMap();
+    if (cursor >= 0) showCell(cursor);
+    else $('map-readout').textContent = '';
 }
 
 // Cell index (bank * 16 + slice) of a grid position, and back.
@@ -629,39 +641,39 @@ function cellBeyondImage(cell) {
     return wasm.conversionAddress(PcSide) - header >= imageSize;
 }
 
-function drawMap() {
-    const canvas = $('map-canvas');
-    if (!mapCells || options.compact) return;
-    const { cell, gap, size } = mapGeometry();
-    const ratio = window.devicePixelRatio || 1;
-    canvas.width = size * ratio;
-    canvas.height = size * ratio;
-    canvas.style.width = `${size}px`;
-    canvas.style.height = `${size}px`;
-    const context = canvas.getContext('2d');
+// The cells are drawn once per scan, size, image or colour scheme into a canvas of their own;
+// a move of the cursor only copies that and outlines its cell.
+let mapBase = null;
+let mapBaseKey = '';
+
+function drawCells(geometry, ratio, style) {
+    const { cell, gap, size } = geometry;
+    const key = `${mapKey}|${size}|${ratio}|${imageSize}|${options.header}|${style.getPropertyValue('--map-rom')}`;
+    if (mapBase && key === mapBaseKey) return mapBase;
+    mapBase = mapBase || document.createElement('canvas');
+    mapBase.width = size * ratio;
+    mapBase.height = size * ratio;
+    const context = mapBase.getContext('2d');
     context.setTransform(ratio, 0, 0, ratio, 0, 0);
-    const style = getComputedStyle(document.body);
-    const colours = RegionKeys.map((key) => style.getPropertyValue(`--map-${key}`).trim());
+    const colours = RegionKeys.map((name) => style.getPropertyValue(`--map-${name}`).trim());
     const beyond = style.getPropertyValue('--map-beyond').trim();
     for (let i = 0; i < BankCount * SlicesPerBank; i++) {
         const [x, y] = gridOf(i);
         const px = x * cell + (x >> 2) * gap;
         const py = y * cell + (y >> 2) * gap;
-        const region = mapCells.region[i];
-        context.fillStyle = colours[region] || colours[6];
+        context.fillStyle = colours[mapCells.region[i]] || colours[RegionKeys.length - 1];
         context.fillRect(px, py, cell, cell);
         if (cellBeyondImage(i)) {
             context.fillStyle = beyond;
             context.fillRect(px + 1, py + 1, cell - 2, cell - 2);
         }
     }
-    if (cursor >= 0) {
-        const [x, y] = gridOf(cursor);
-        context.strokeStyle = style.getPropertyValue('--fg').trim();
-        context.lineWidth = 1.5;
-        context.strokeRect(x * cell + (x >> 2) * gap + 0.75, y * cell + (y >> 2) * gap + 0.75,
-            cell - 1.5, cell - 1.5);
-    }
+    mapBaseKey = key;
+    drawLegend();
+    return mapBase;
+}
+
+function drawLegend() {
     const legend = $('legend');
     legend.replaceChildren(...RegionKeys.map((key, i) => {
         const item = document.createElement('li');
@@ -674,6 +686,33 @@ function drawMap() {
         item.innerHTML = '<span class="swatch beyond"></span>';
         item.append('ROM past the image');
         legend.append(item);
+    }
+}
+
+function drawMap() {
+    const canvas = $('map-canvas');
+    if (!mapCells || options.compact) return;
+    const geometry = mapGeometry();
+    const { cell, gap, size } = geometry;
+    const ratio = window.devicePixelRatio || 1;
+    const style = getComputedStyle(document.body);
+    const base = drawCells(geometry, ratio, style);
+    if (canvas.width !== size * ratio) {
+        canvas.width = size * ratio;
+        canvas.height = size * ratio;
+        canvas.style.width = `${size}px`;
+        canvas.style.height = `${size}px`;
+    }
+    const context = canvas.getContext('2d');
+    context.setTransform(1, 0, 0, 1, 0, 0);
+    context.drawImage(base, 0, 0);
+    if (cursor >= 0) {
+        const [x, y] = gridOf(cursor);
+        context.setTransform(ratio, 0, 0, ratio, 0, 0);
+        context.strokeStyle = style.getPropertyValue('--fg').trim();
+        context.lineWidth = 1.5;
+        context.strokeRect(x * cell + (x >> 2) * gap + 0.75, y * cell + (y >> 2) * gap + 0.75,
+            cell - 1.5, cell - 1.5);
     }
 }
 
