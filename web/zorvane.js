@@ -21,6 +21,7 @@ const ReadAddress = 0;
 const ReadSkipped = 1;
 const CopierHeaderSize = 0x200;
 const AnnounceDelay = 400; // ms of quiet before the live region speaks
+const StoreDelay = 300; // ms of quiet before the last input is written to storage
 const ListLineLimit = 10000;
 const OptionsKey = 'zorvane.options';
 const InputKey = 'zorvane.input';
@@ -52,6 +53,7 @@ const NoFileCalls = {
 };
 
 function moduleBytes() {
+    if (Uint8Array.fromBase64) return Uint8Array.fromBase64(ModuleBase64);
     const text = atob(ModuleBase64);
     const bytes = new Uint8Array(text.length);
     for (let i = 0; i < text.length; i++) bytes[i] = text.charCodeAt(i);
@@ -108,6 +110,14 @@ function store(key, value) {
 const field = [null, null];
 const label = [null, null];
 let announceTimer = 0;
+let storeTimer = 0;
+
+// The last input goes to storage when typing pauses (a write per key would cost more than
+// the conversion) and when the page is left.
+function storeInputSoon() {
+    clearTimeout(storeTimer);
+    storeTimer = setTimeout(() => store(InputKey, lastInput), StoreDelay);
+}
 
 function applyMapping() {
     const type = Number(options.type);
@@ -140,7 +150,7 @@ function clearConverter() {
     label[PcSide].textContent = '';
     $('arrow').textContent = '';
     lastInput = { side: SnesSide, text: '' };
-    store(InputKey, lastInput);
+    storeInputSoon();
     announce('Cleared');
 }
 
@@ -160,7 +170,7 @@ function convertFrom(side) {
     label[PcSide].textContent = cString(wasm.labelText(PcSide)).replace('\r\n', '\n');
     showArrow(side);
     lastInput = { side, text: field[side].value };
-    store(InputKey, lastInput);
+    storeInputSoon();
     announce(`${cString(wasm.captionText(SnesSide))} ${field[SnesSide].value}, ` +
         `${cString(wasm.captionText(PcSide))} ${field[PcSide].value}`);
 }
@@ -791,9 +801,11 @@ function bindMap() {
     matchMedia('(prefers-color-scheme: dark)').addEventListener('change', drawMap);
 }
 
-async function start() {
-    compiled = await WebAssembly.compile(moduleBytes());
-    wasm = (await WebAssembly.instantiate(compiled, NoFileCalls)).exports;
+function start() {
+    // Compiled at once: the module is small, and the browser's background compile of it
+    // costs more in waiting for its turn than in compiling.
+    compiled = new WebAssembly.Module(moduleBytes());
+    wasm = new WebAssembly.Instance(compiled, NoFileCalls).exports;
     $('version').textContent = `Zorvane ${Version}: the engine runs in this page, offline.`;
     loadStored(OptionsKey, options);
     loadStored(InputKey, lastInput);
@@ -804,6 +816,7 @@ async function start() {
     bindList();
     bindCheat();
     bindMap();
+    window.addEventListener('pagehide', () => store(InputKey, lastInput));
     showOptions();
     applyMapping();
     setLayout();
@@ -813,6 +826,7 @@ async function start() {
         convertFrom(side);
     }
     document.documentElement.dataset.ready = 'true';
+    performance.mark('zorvane-ready'); // the page converts from here on
     // The map's scan starts once the page has drawn and is ready to type into.
     requestAnimationFrame(() => setTimeout(requestMap, 0));
 }

@@ -133,7 +133,11 @@ test('thousands of random inputs match zorvane-cli --as-typed over every type', 
 test('the keyboard reaches every control; Enter opens an image, Escape clears', async () => {
     const { page, context } = await openPage(browser);
     await gotoPage(page);
+    // Waiting for the chooser turns its interception on; the focus goes after that.
+    const chooser = page.waitForEvent('filechooser');
     await page.focus('#snes-field');
+    await page.keyboard.press('Enter');
+    assert.equal(await (await chooser).element().getAttribute('id'), 'rom-file');
     await page.keyboard.type('80:8000');
     const order = [];
     for (let i = 0; i < 6; i++) {
@@ -153,10 +157,6 @@ test('the keyboard reaches every control; Enter opens an image, Escape clears', 
     assert.equal(await page.textContent('#snes-label'), 'SNES HiROM\n$80:8000');
 
     await page.focus('#snes-field');
-    // The chooser opens on the key going down (chromium loses it to a press's quick release).
-    const [chooser] = await Promise.all([page.waitForEvent('filechooser'), page.keyboard.down('Enter')]);
-    await page.keyboard.up('Enter');
-    assert.equal(await chooser.element().getAttribute('id'), 'rom-file');
     await page.keyboard.press('Escape');
     assert.equal(await page.inputValue('#snes-field'), '');
     assert.equal(await page.inputValue('#pc-field'), '');
