@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "cli/rom_type_names.h"
+#include "notation/mapping_names.h"
 #include "cli/text_writers.h"
 #include "cli/usage.h"
 
@@ -65,31 +65,20 @@ static char* putValue(char* p, uint32_t value, bool formatResults) {
 }
 
 static bool convert(const ConvertSettings& settings, uint32_t value, Conversion& c) {
-    if (settings.mapper) {
-        return settings.from == SnesSide
-                   ? convertSnesAddressMapped(value, settings.mapperOptions, c)
-                   : convertPcAddressMapped(value, settings.mapperOptions, c);
-    }
     if (settings.from == SnesSide)
-        return convertSnesAddress(value, settings.romType, settings.includeCopierHeader, c);
-    return convertPcAddress(value, settings.romType, settings.includeCopierHeader, c);
-}
-
-// The -t name of the settings' mapping.
-static const char* typeName(const ConvertSettings& settings) {
-    return settings.mapper ? mapperTypeName(settings.mapperOptions.type)
-                           : romTypeName(settings.romType);
+        return convertSnesWithChoice(value, settings.mapping, c);
+    return convertPcWithChoice(value, settings.mapping, c);
 }
 
 // The keys every record of this run shares, from "from" to "snes".
 static void makeJsonHead(AddressConverter& converter) {
     const ConvertSettings& settings = converter.settings;
-    const char* type = typeName(settings);
+    const char* type = mappingChoiceName(settings.mapping);
     const int length =
         snprintf(converter.jsonHead, sizeof converter.jsonHead,
                  ",\"from\":\"%s\",\"type\":\"%s\",\"header\":%s,\"snes\":",
                  settings.from == SnesSide ? "snes" : "pc", type != nullptr ? type : "",
-                 settings.includeCopierHeader ? "true" : "false");
+                 settings.mapping.options.includeCopierHeader ? "true" : "false");
     converter.jsonHeadLength = length > 0 ? static_cast<size_t>(length) : 0;
 }
 
@@ -101,7 +90,6 @@ static char* putJsonHead(char* p, const AddressConverter& converter) {
 void startAddressConverter(AddressConverter& converter, const ConvertSettings& settings,
                            OutputBuffer& out) {
     converter.settings = settings;
-    converter.settings.mapperOptions.includeCopierHeader = settings.includeCopierHeader;
     converter.out = &out;
     converter.heldLength = 0;
     converter.overflowed = false;

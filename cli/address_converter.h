@@ -10,34 +10,28 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "cli/address_forms.h"
+#include "notation/address_forms.h"
 #include "cli/json_text.h"
 #include "cli/output_buffer.h"
 #include "cli/subcommand.h"
 #include "engine/engine.h"
-#include "engine/mapper_options.h"
+#include "engine/mapping_choice.h"
 
 struct ConvertSettings {
     EditedSide from = SnesSide;
-    RomType romType = LoRom;
-    bool includeCopierHeader = true;
+    MappingChoice mapping;
     bool formatResults = true;
     bool json = false;
     bool asTyped = false;
-    bool mapper = false;         // an added mapper: mapperOptions instead of romType
-    MapperOptions mapperOptions; // its header is includeCopierHeader, set when starting
 };
 
 // The settings of a run from the command line's common options, converting from one side.
 inline ConvertSettings convertSettingsOf(const CommonSettings& common, EditedSide from) {
     ConvertSettings settings;
     settings.from = from;
-    settings.romType = common.romType;
-    settings.includeCopierHeader = common.includeCopierHeader;
+    settings.mapping = common.mapping;
     settings.formatResults = common.formatResults;
     settings.json = common.json;
-    settings.mapper = common.mapper;
-    settings.mapperOptions = common.mapperOptions;
     return settings;
 }
 

@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "cli/mapper_option_text.h"
-#include "cli/rom_type_names.h"
+#include "notation/mapper_option_text.h"
+#include "notation/mapping_names.h"
 #include "cli/subcommands.h"
 #include "cli/suggestion.h"
 #include "cli/usage.h"
@@ -195,11 +195,7 @@ static int reportOptionError(const Subcommand* subcommand, const OptionTable& ta
 static int takeType(const Subcommand& subcommand, const char* name, CommonSettings& settings) {
     const RomTypeName* row = findTypeName(name);
     if (row != nullptr) {
-        settings.mapper = row->mapper;
-        if (row->mapper)
-            settings.mapperOptions.type = row->mapperType;
-        else
-            settings.romType = row->type;
+        setMappingType(*row, settings.mapping);
         return -1;
     }
     const char* names[64];
@@ -212,7 +208,7 @@ static int takeType(const Subcommand& subcommand, const char* name, CommonSettin
 // --sa1-banks=C,D,E,F (four hex bytes, bits 3-6 clear) or --bmaps=N (0-31).
 static int takeSa1Option(const Subcommand& subcommand, bool banks, const char* text,
                          CommonSettings& settings) {
-    MapperOptions& options = settings.mapperOptions;
+    MapperOptions& options = settings.mapping.options;
     if (banks ? parseSa1Banks(text, options.sa1Banks) : parseBmaps(text, options.bmaps))
         return -1;
     return usageError(&subcommand,
@@ -257,8 +253,8 @@ int parseInvocation(const Subcommand& subcommand, int argc, char** argv, Invocat
             sa1OptionGiven = sa1OptionGiven || id != IdType;
             continue;
         }
-        case IdHeader: call.settings.includeCopierHeader = true; continue;
-        case IdNoHeader: call.settings.includeCopierHeader = false; continue;
+        case IdHeader: call.settings.mapping.options.includeCopierHeader = true; continue;
+        case IdNoHeader: call.settings.mapping.options.includeCopierHeader = false; continue;
         case IdRaw: call.settings.formatResults = false; continue;
         case IdJson: call.settings.json = true; continue;
         case '?':
@@ -271,7 +267,8 @@ int parseInvocation(const Subcommand& subcommand, int argc, char** argv, Invocat
         call.ownValue[own] = optarg;
     }
     // The SA-1 registers change only an SA-1 mapping: with another type they are a mistake.
-    if (sa1OptionGiven && !(call.settings.mapper && call.settings.mapperOptions.type == Sa1Mapper))
+    const MappingChoice& mapping = call.settings.mapping;
+    if (sa1OptionGiven && !(mapping.mapper && mapping.options.type == Sa1Mapper))
         return usageError(&subcommand, "--sa1-banks and --bmaps need '-t sa1'");
     // Everything after "--" is an operand.
     for (int i = optind; i < argc; i++)

@@ -6,8 +6,7 @@
 
 #include <cstdint>
 
-#include "engine/engine.h"
-#include "engine/mapper_options.h"
+#include "engine/mapping_choice.h"
 
 // The options several subcommands share; a row names those it takes.
 constexpr uint32_t CommonType = 1u << 0;   // -t TYPE, -tTYPE, --type=TYPE, --type TYPE
@@ -18,12 +17,9 @@ constexpr uint32_t CommonSa1 = 1u << 4;    // --sa1-banks=C,D,E,F, --bmaps=N (wi
 
 // What the common options set; the defaults hold when an option is not given.
 struct CommonSettings {
-    RomType romType = LoRom;
-    bool includeCopierHeader = true;
+    MappingChoice mapping; // -t, --header/--no-header, --sa1-banks, --bmaps
     bool formatResults = true;
     bool json = false;
-    bool mapper = false;         // -t named an added mapper: mapperOptions.type, not romType
-    MapperOptions mapperOptions; // its type, the SA-1 registers (the header is the one above)
 };
 
 // An option only one subcommand takes. Its place in the row's list is its index in the

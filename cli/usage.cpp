@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "cli/rom_type_names.h"
+#include "notation/mapping_names.h"
 #include "cli/subcommands.h"
 
 constexpr int HelpWidth = 79;        // columns of a help line, at most

@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr uint16_t ComplementMatch = 0xFFFF;
-
 // Copier headers: the kinds by their marks, and the block count in bytes 0-1.
 constexpr uint32_t CopierMarkLength = 16; // the longest mark, the Game Doctor text
 constexpr uint32_t SwcMarkOffset = 8;
@@ -24,11 +22,6 @@ constexpr uint8_t FigMarks[][2] = {{0x77, 0x83}, {0x47, 0x83}, {0xF7, 0x83},
 constexpr uint64_t CopierBlockSize = 8 * 1024;
 
 // Map modes: bits 7-5 are 001, bit 4 the speed, the low nibble the mapping.
-constexpr uint8_t MapModeFixedBits = 0xE0;
-constexpr uint8_t MapModeFixedValue = 0x20;
-constexpr uint8_t MapModeFastBit = 0x10;
-constexpr uint8_t MapModeMapping = 0x0F;
-constexpr uint8_t MapModeSa1Mapping = 0x3;
 
 struct MapModeName {
     uint8_t mapping; // the low nibble
@@ -271,7 +264,7 @@ void scorePlace(const RomByteSource& source, const HeaderReport& report, uint32_
     uint16_t reset = word(header + HeaderEmulationReset);
     uint32_t points = 0;
 
-    if ((complement ^ checksum) == ComplementMatch) {
+    if (complementMatches(complement, checksum)) {
         points |= PointComplement;
     }
     if (report.checksumRead && checksum == report.computedChecksum) {
@@ -508,8 +501,7 @@ void suggestType(HeaderReport& report) {
     decideRomType(report.mapMode, report.cartType, report.imageSize, report.suggestedType,
                   report.notice);
     report.suggestedChip = SuggestMapping;
-    if (report.coprocessor == CoprocessorSa1 ||
-        (report.mapMode & MapModeMapping) == MapModeSa1Mapping) {
+    if (report.coprocessor == CoprocessorSa1 || (report.mapMode & MapModeMapping) == MapModeSa1) {
         report.suggestedChip = SuggestSa1;
     } else if (report.coprocessor == CoprocessorSuperFx) {
         report.suggestedChip = SuggestSuperFx;

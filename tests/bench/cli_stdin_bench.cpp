@@ -39,7 +39,7 @@ static void convertMillionLines(benchmark::State& state, EditedSide from, RomTyp
     static AddressConverter converter;
     ConvertSettings settings;
     settings.from = from;
-    settings.romType = type;
+    settings.mapping.romType = type;
     settings.json = json;
     for (auto _ : state) {
         startOutput(out, sink);

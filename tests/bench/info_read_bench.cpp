@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "rom/header_report.h"
-#include "rom/rom_stream.h"
+#include "rom/byte_source.h"
 
 #ifndef ZORVANE_CLI
 #error "ZORVANE_CLI must name the built program"

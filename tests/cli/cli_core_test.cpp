@@ -11,11 +11,12 @@
 #include <vector>
 
 #include "cli/address_converter.h"
-#include "cli/address_forms.h"
+#include "notation/address_forms.h"
 #include "cli/json_text.h"
 #include "cli/line_input.h"
 #include "cli/output_buffer.h"
-#include "cli/rom_type_names.h"
+#include "cli/type_suggestion.h"
+#include "notation/mapping_names.h"
 #include "rom/rom_detect.h"
 
 static std::string taken(OutputBuffer& out) {
@@ -276,8 +277,8 @@ static const char* const TypeNames[] = {"lorom",   "lorom-upper", "hirom",     "
 static std::string windowPathLine(const ConvertSettings& settings, const std::string& text) {
     static ConverterState state;
     static WindowPathView view(state);
-    state.romType = settings.romType;
-    state.includeCopierHeader = settings.includeCopierHeader;
+    state.romType = settings.mapping.romType;
+    state.includeCopierHeader = settings.mapping.options.includeCopierHeader;
     state.formatResults = settings.formatResults;
     const EditedSide from = settings.from;
     const EditedSide to = from == SnesSide ? PcSide : SnesSide;
@@ -292,8 +293,8 @@ static std::string windowPathLine(const ConvertSettings& settings, const std::st
     if (!settings.json)
         return labelLine(view.label[from]) + " -> " + labelLine(view.label[to]) + "\n";
     return "{\"input\":" + jsonText(text) + ",\"from\":\"" + (from == SnesSide ? "snes" : "pc") +
-           "\",\"type\":\"" + TypeNames[settings.romType] +
-           "\",\"header\":" + (settings.includeCopierHeader ? "true" : "false") +
+           "\",\"type\":\"" + TypeNames[settings.mapping.romType] +
+           "\",\"header\":" + (settings.mapping.options.includeCopierHeader ? "true" : "false") +
            ",\"snes\":" + std::to_string(state.snesAddress) +
            ",\"pc\":" + std::to_string(state.pcAddress) + ",\"value\":" + jsonText(view.field[to]) +
            ",\"snesCaption\":" + jsonText(captionOf(view.label[SnesSide])) +
@@ -340,8 +341,8 @@ TEST_F(ConverterOutput, AsTypedGivesTheWindowPathsLinesForEverySetting) {
             for (int flags = 0; flags < 8; flags++) {
                 ConvertSettings settings;
                 settings.from = from;
-                settings.romType = static_cast<RomType>(type);
-                settings.includeCopierHeader = flags & 1;
+                settings.mapping.romType = static_cast<RomType>(type);
+                settings.mapping.options.includeCopierHeader = flags & 1;
                 settings.formatResults = flags & 2;
                 settings.json = flags & 4;
                 settings.asTyped = true;

@@ -11,7 +11,7 @@
 
 #include "rom/header_report.h"
 #include "rom/image_checksum.h"
-#include "rom/rom_stream.h"
+#include "rom/byte_source.h"
 #include "tests/rom/header_test_images.h"
 #include "tests/support/test_paths.h"
 
