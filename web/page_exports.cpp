@@ -9,12 +9,13 @@
 #include <cstdio>
 #include <cstring>
 
-#include "cli/address_forms.h"
-#include "cli/cheat_codes.h"
-#include "cli/mapping_choice.h"
-#include "cli/memory_map_scan.h"
+#include "notation/address_forms.h"
+#include "notation/cheat_codes.h"
+#include "engine/mapping_choice.h"
+#include "engine/memory_map_scan.h"
 #include "engine/engine.h"
 #include "engine/mapper_options.h"
+#include "rom/byte_source.h"
 #include "rom/detection_messages.h"
 #include "rom/header_report.h"
 
