@@ -12,13 +12,14 @@ const TypeNames = ['LoROM', 'LoROM upper', 'HiROM', 'ExLoROM', 'ExHiROM', 'ZSNES
     'ZSNES VRAM', 'SA-1', 'SuperFX', 'NoROM'];
 const Sa1Type = 7;
 const SavestateTypes = [5, 6]; // their offsets are savestate offsets, not file offsets
-const FieldCharacters = 18; // the window's fields are read as their first 18 characters
+const FieldCharacters = 18; // the window reads its fields as their first 18 characters
 const RegionNames = ['ROM', 'work RAM', 'SRAM', 'register', 'reserved', 'VRAM', 'open'];
 const RegionKeys = ['rom', 'wram', 'sram', 'register', 'reserved', 'vram', 'open'];
 // A mixed map cell shows the most particular region it holds.
 const RegionPriority = [3, 2, 1, 5, 0, 4, 6];
 const ReadAddress = 0;
 const ReadSkipped = 1;
+const ReadRejected = 2;
 const CopierHeaderSize = 0x200;
 const AnnounceDelay = 400; // ms of quiet before the live region speaks
 const StoreDelay = 300; // ms of quiet before the last input is written to storage
@@ -68,14 +69,15 @@ function cString(pointer) {
     return decoder.decode(memory.subarray(pointer, end));
 }
 
-// Writes text (cut to the buffer, ended by a zero) into the module's input buffer; returns
-// its length in bytes.
+// Writes text, ended by a zero, into the module's input buffer; returns its length in bytes,
+// or -1 (with nothing written) for a text too long for the buffer, which is then no address
+// and no code rather than the start of one. A field's text is cut before it comes here.
 function putInput(text) {
     const size = wasm.inputBufferSize();
     const view = new Uint8Array(wasm.memory.buffer, wasm.inputBuffer(), size);
-    const { written } = encoder.encodeInto(text, view.subarray(0, size - 1));
-    view[written] = 0;
-    return written;
+    const { read, written } = encoder.encodeInto(text, view.subarray(0, size - 1));
+    view[read < text.length ? 0 : written] = 0;
+    return read < text.length ? -1 : written;
 }
 
 // Settings, kept in local storage.
@@ -119,15 +121,18 @@ function storeInputSoon() {
     storeTimer = setTimeout(() => store(InputKey, lastInput), StoreDelay);
 }
 
+let appliedSa1 = [0, 1, 2, 3, 0]; // the registers and BMAPS the engine took last
+
 function applyMapping() {
     const type = Number(options.type);
     wasm.setMapping(type, options.header, options.format);
     const registers = options.sa1.map((text) => parseInt(text, 16));
-    const bmaps = Number(options.bmaps);
-    const plain = (text, pattern) => pattern.test(text);
-    const valid = options.sa1.every((text) => plain(text, /^[0-9A-Fa-f]{1,2}$/)) &&
-        plain(options.bmaps, /^[0-9]{1,2}$/) &&
-        wasm.setSa1Registers(...registers, bmaps);
+    const written = options.sa1.map((text) => /^[0-9A-Fa-f]{1,2}$/.test(text));
+    const valid = written.every(Boolean) && /^[0-9]{1,2}$/.test(options.bmaps) &&
+        wasm.setSa1Registers(...registers, Number(options.bmaps));
+    if (valid) appliedSa1 = [...registers, Number(options.bmaps)];
+    // The engine takes the five together or not at all.
+    for (const id of ['cxb', 'dxb', 'exb', 'fxb', 'bmaps']) $(id).setAttribute('aria-invalid', String(!valid));
     $('sa1-note').textContent = valid ? '' : 'Not valid: the registers keep their last values ' +
         '(bits 0-2 and 7; BMAPS 0 to 31).';
     $('sa1').hidden = type !== Sa1Type;
@@ -161,7 +166,8 @@ function announce(text) {
 
 // The edited field's text converted into the other field, as the window does on each key.
 function convertFrom(side) {
-    const text = Array.from(field[side].value).slice(0, FieldCharacters).join('');
+    // The window reads 18 UTF-16 units and the engine its first 18 bytes of UTF-8 of them.
+    const text = field[side].value.slice(0, FieldCharacters);
     putInput(text);
     if (!wasm.convertField(side)) return;
     const other = 1 - side;
@@ -414,7 +420,8 @@ function refreshList() {
     listRows = [];
     let rejected = 0;
     for (const line of lines) {
-        const reading = wasm.readStrictLine(putInput(line));
+        const length = putInput(line);
+        const reading = length < 0 ? ReadRejected : wasm.readStrictLine(length);
         if (reading === ReadSkipped) continue;
         if (reading !== ReadAddress || !wasm.convertValue(side, wasm.strictAddress())) {
             listRows.push([line.trim(), '', '', 'not an address', '', '']);
@@ -493,16 +500,16 @@ function refreshCheat() {
     const rows = [];
     let status = '';
     if (text !== '') {
-        putInput(text);
+        const fits = putInput(text) >= 0;
         let address = 0;
         let value = 0;
         let found = false;
-        if (wasm.decodeCheat()) {
+        if (fits && wasm.decodeCheat()) {
             address = wasm.cheatAddress();
             value = wasm.cheatValue();
             rows.push(['Code', wasm.cheatKind() === 0 ? 'Game Genie' : 'Pro Action Replay']);
             found = true;
-        } else if (wasm.encodeCheatPair()) {
+        } else if (fits && wasm.encodeCheatPair()) {
             address = wasm.pairAddressValue(0);
             value = wasm.pairAddressValue(1);
             found = true;
@@ -580,7 +587,7 @@ const mapCache = new Map(); // scans by mapping, so switching back is at once
 let cursor = -1; // the cell the keyboard or pointer is on
 
 function mappingKey() {
-    const sa1 = Number(options.type) === Sa1Type ? options.sa1.join(',') + '/' + options.bmaps : '';
+    const sa1 = Number(options.type) === Sa1Type ? appliedSa1.join(',') : '';
     return `${options.type}|${sa1}`;
 }
 
@@ -607,10 +614,9 @@ function requestMap() {
         };
     }
     pendingKey = key;
-    const registers = options.sa1.map((text) => parseInt(text, 16) || 0);
     worker.postMessage({
         module: compiled, key, type: Number(options.type), header: options.header,
-        sa1: registers, bmaps: Number(options.bmaps) || 0, cellCount: BankCount * SlicesPerBank,
+        sa1: appliedSa1.slice(0, 4), bmaps: appliedSa1[4], cellCount: BankCount * SlicesPerBank,
         slices: SlicesPerBank, priority: RegionPriority,
     });
     $('map-readout').textContent = 'Scanning the memory map\u2026';

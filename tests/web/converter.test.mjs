@@ -25,7 +25,7 @@ function random(seed) {
 // What people type: mostly 1-6 hex digits in the usual forms, some with junk and some past
 // the 18 characters the field reads.
 function typedTexts(next, count) {
-    const junk = ' $:xg-.,0123456789abcdefABCDEF';
+    const junk = ' $:xg-.,0123456789abcdefABCDEF\u00e9\u20ac'; // and two that take 2 and 3 bytes
     const texts = [];
     for (let i = 0; i < count; i++) {
         const value = Math.floor(next() * 0x1000000);
@@ -76,6 +76,20 @@ test('typed keys convert live, as the window shows it', async () => {
         assert.equal(await page.textContent('#pc-label'), pcLabel, keys);
         assert.equal(await page.textContent('#arrow'), arrow, keys);
     }
+    // SA-1 registers the engine refuses leave the last ones in force, and say so.
+    await page.selectOption('#type', '7');
+    await page.fill('#cxb', '04');
+    await page.fill('#snes-field', 'C0:0000');
+    await page.dispatchEvent('#snes-field', 'input');
+    const withBlock4 = await page.inputValue('#pc-field');
+    assert.equal(withBlock4, cliJson(['snes2pc', '-t', 'sa1', '--sa1-banks=04,01,02,03', 'C0:0000'])[0].value);
+    await page.fill('#cxb', '40');
+    assert.match(await page.textContent('#sa1-note'), /Not valid/);
+    assert.equal(await page.getAttribute('#cxb', 'aria-invalid'), 'true');
+    assert.equal(await page.inputValue('#pc-field'), withBlock4);
+    await page.selectOption('#type', '2');
+    await page.fill('#pc-field', '200');
+    await page.dispatchEvent('#pc-field', 'input');
     // Swapping sides keeps the texts with their sides and turns the arrow.
     await page.click('#swap');
     assert.equal(await page.textContent('#arrow'), '\u2192');
