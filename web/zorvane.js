@@ -681,7 +681,7 @@ function drawCells(geometry, ratio, style) {
         context.fillRect(px, py, cell, cell);
         if (cellBeyondImage(i)) {
             context.fillStyle = beyond;
-            context.fillRect(px + 1, py + 1, cell - 2, cell - 2);
+            context.fillRect(px, py, cell, cell);
         }
     }
     mapBaseKey = key;
