@@ -25,40 +25,6 @@ static uint32_t fieldValue(const char* bytes, size_t count) {
     return parseAddressText(field);
 }
 
-// "%0NX": at least minDigits digits, more for a larger value.
-static char* putHex(char* p, uint32_t value, uint32_t minDigits) {
-    uint32_t count = minDigits;
-    while (count < 8 && (value >> (4 * count)) != 0)
-        count++;
-    for (uint32_t i = count; i > 0; i--) {
-        p[i - 1] = UpperHexDigits[value & 0xF];
-        value >>= 4;
-    }
-    return p + count;
-}
-
-constexpr uint32_t TwoDigitBanks = 0x1000000; // below it a bank has two digits
-
-// "$%02X:%04X", as the labels show an address. Every address the conversions give lies
-// below TwoDigitBanks; the general form stays for any other.
-static char* putBankForm(char* p, uint32_t value) {
-    if (value >= TwoDigitBanks) {
-        *p++ = '$';
-        p = putHex(p, value >> 16, 2);
-        *p++ = ':';
-        return putHex(p, value & 0xFFFF, 4);
-    }
-    p[0] = '$';
-    p[1] = UpperHexDigits[(value >> 20) & 0xF];
-    p[2] = UpperHexDigits[(value >> 16) & 0xF];
-    p[3] = ':';
-    p[4] = UpperHexDigits[(value >> 12) & 0xF];
-    p[5] = UpperHexDigits[(value >> 8) & 0xF];
-    p[6] = UpperHexDigits[(value >> 4) & 0xF];
-    p[7] = UpperHexDigits[value & 0xF];
-    return p + 8;
-}
-
 // What the other field shows: "$BB:OOOO", or "%06X" without the format option.
 static char* putValue(char* p, uint32_t value, bool formatResults) {
     return formatResults ? putBankForm(p, value) : putHex(p, value, 6);
@@ -136,18 +102,6 @@ static void writeAsTypedJsonTail(const AddressConverter& converter, const Conver
     outputCommit(out, p);
 }
 
-static const char* const RegionNames[] = {
-    "rom", "wram", "sram", "register", "reserved", "vram", "invalid",
-};
-static_assert(sizeof RegionNames / sizeof RegionNames[0] == RegionInvalid + 1,
-              "a name for every region");
-
-static char* putNumberOrNull(char* p, bool hasValue, uint32_t value) {
-    if (!hasValue)
-        return putText(p, "null");
-    return putDecimal(p, value);
-}
-
 // The keys after "input": a side without a value has null for its number, and the region
 // names what the SNES-side address is. A cheat code's record leaves the value text out, as
 // its own value stands there.
@@ -171,7 +125,7 @@ static void writeJsonTail(const AddressConverter& converter, const Conversion& c
     p = putText(p, "\",\"pcCaption\":\"");
     p = putText(p, c.pcCaption);
     p = putText(p, "\",\"region\":\"");
-    p = putText(p, RegionNames[c.region]);
+    p = putText(p, RegionNames[c.region].json);
     p = putText(p, "\"}\n");
     outputCommit(out, p);
 }

@@ -1,6 +1,6 @@
 // One address through the direct conversion core and its result line, plain or JSON,
 // written straight into the output buffer. By default the address must have one of the
-// strict forms (cli/address_forms.h); one that has none is reported and counted, and the
+// strict forms (notation/address_forms.h); one that has none is reported and counted, and the
 // other addresses still convert. With asTyped it reads as the window's field does, and
 // the result lines are those of earlier versions exactly. An address may arrive whole (an
 // argument, a line inside one read) or in pieces (a line split between reads, or a long

@@ -10,30 +10,24 @@
 
 #include "notation/mapper_option_text.h"
 #include "notation/mapping_names.h"
+#include "cli/common_options.h"
 #include "cli/subcommands.h"
 #include "cli/suggestion.h"
 #include "cli/usage.h"
 
-// getopt_long's return values for the options; short options return their letter.
+// getopt_long's return values for the options beside the common ones (cli/common_options.h);
+// short options return their letter.
 enum OptionId : int {
     IdOperand = 1, // what getopt_long returns for an operand in "-" mode
     IdHelp = 'h',
     IdVersion = 'V',
-    IdType = 't',
-    IdHeader = 256,
-    IdNoHeader,
-    IdRaw,
-    IdJson,
-    IdSa1Banks,
-    IdBmaps,
     IdOwnFirst = 512, // + the own option's index
 };
 
-// help, type, header, no-header, raw, json, sa1-banks and bmaps; a new common option needs a
-// row here too.
-constexpr int CommonOptionRows = 8;
-constexpr int OptionTableSize = CommonOptionRows + OwnOptionLimit;
-constexpr size_t ShortOptionsSize = 8 + 2 * OwnOptionLimit; // "-:", h, t: and the own letters
+// help, the common options and the own ones; the short options "-:", h, and a letter with
+// its ':' for each common and own option.
+constexpr int OptionTableSize = 1 + CommonOptionCount + OwnOptionLimit;
+constexpr size_t ShortOptionsSize = 4 + 2 * (CommonOptionCount + OwnOptionLimit);
 constexpr size_t MessageSize = 256;
 
 struct OptionTable {
@@ -79,21 +73,12 @@ static void buildSubcommandTable(const Subcommand& subcommand, OptionTable& tabl
     startTable(table, "-:");
     addShort(table, 'h', false);
     addLong(table, "help", nullptr, IdHelp);
-    if (subcommand.commonOptions & CommonType) {
-        addShort(table, 't', true);
-        addLong(table, "type", "TYPE", IdType);
-    }
-    if (subcommand.commonOptions & CommonHeader) {
-        addLong(table, "header", nullptr, IdHeader);
-        addLong(table, "no-header", nullptr, IdNoHeader);
-    }
-    if (subcommand.commonOptions & CommonRaw)
-        addLong(table, "raw", nullptr, IdRaw);
-    if (subcommand.commonOptions & CommonJson)
-        addLong(table, "json", nullptr, IdJson);
-    if (subcommand.commonOptions & CommonSa1) {
-        addLong(table, "sa1-banks", "C,D,E,F", IdSa1Banks);
-        addLong(table, "bmaps", "N", IdBmaps);
+    for (const CommonOption& common : CommonOptions) {
+        if ((subcommand.commonOptions & common.group) == 0)
+            continue;
+        if (common.shortName != '\0')
+            addShort(table, common.shortName, common.valueName != nullptr);
+        addLong(table, common.name, common.valueName, common.id);
     }
     for (int i = 0; i < OwnOptionLimit && subcommand.own[i].name != nullptr; i++) {
         const OwnOption& own = subcommand.own[i];

@@ -8,7 +8,8 @@
 
 #include "engine/mapping_choice.h"
 
-// The options several subcommands share; a row names those it takes.
+// The groups of options several subcommands share (their rows are in cli/common_options.h);
+// a subcommand's row names those it takes.
 constexpr uint32_t CommonType = 1u << 0;   // -t TYPE, -tTYPE, --type=TYPE, --type TYPE
 constexpr uint32_t CommonHeader = 1u << 1; // --header, --no-header
 constexpr uint32_t CommonRaw = 1u << 2;    // --raw

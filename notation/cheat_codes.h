@@ -29,6 +29,6 @@ bool encodeGameGenie(uint32_t address, uint32_t value, char* dest);
 bool encodeProActionReplay(uint32_t address, uint32_t value, char* dest);
 
 // "ADDRESS:VALUE", split at the last colon: the address in one of the strict forms of
-// cli/address_forms.h, the value one or two hex digits after an optional "$" or "0x".
+// notation/address_forms.h, the value one or two hex digits after an optional "$" or "0x".
 // False for anything else, leaving both as they were.
 bool parseCheatPair(const char* text, uint32_t& address, uint32_t& value);

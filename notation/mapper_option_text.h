@@ -1,4 +1,5 @@
-// The values of --sa1-banks and --bmaps as typed on the command line. Platform-free;
+// The written forms of the SA-1 registers: the four bank registers "C,D,E,F" and the
+// BW-RAM block, as --sa1-banks and --bmaps take them. Platform-free;
 // touches only the values it is given.
 #pragma once
 

@@ -54,31 +54,9 @@ static bool remaining(const PatchReader& reader, uint64_t count) {
     return offset <= reader.source->size && reader.source->size - offset >= count;
 }
 
-bool readPatchBytes(PatchReader& reader, uint8_t* dest, size_t count) {
-    if (!remaining(reader, count))
-        return false;
-    while (count > 0) {
-        if (reader.position == reader.chunkLength && !loadChunk(reader))
-            return false;
-        const size_t available = reader.chunkLength - reader.position;
-        const size_t part = count < available ? count : available;
-        memcpy(dest, reader.chunk + reader.position, part);
-        reader.position += part;
-        dest += part;
-        count -= part;
-    }
-    return true;
-}
-
-bool readPatchByte(PatchReader& reader, uint8_t& byte) {
-    if (reader.position == reader.chunkLength && !loadChunk(reader))
-        return false;
-    byte = reader.chunk[reader.position++];
-    return true;
-}
-
-// Every chunk is still loaded, so the running CRC sees the skipped bytes too.
-bool skipPatchBytes(PatchReader& reader, uint64_t count) {
+// Moves count bytes on, copying them to dest unless it is null. Every chunk is loaded on the
+// way, so the running CRC sees skipped bytes too.
+static bool advance(PatchReader& reader, uint8_t* dest, uint64_t count) {
     if (!remaining(reader, count))
         return false;
     while (count > 0) {
@@ -86,9 +64,28 @@ bool skipPatchBytes(PatchReader& reader, uint64_t count) {
             return false;
         const size_t available = reader.chunkLength - reader.position;
         const size_t part = count < available ? static_cast<size_t>(count) : available;
+        if (dest != nullptr) {
+            memcpy(dest, reader.chunk + reader.position, part);
+            dest += part;
+        }
         reader.position += part;
         count -= part;
     }
+    return true;
+}
+
+bool readPatchBytes(PatchReader& reader, uint8_t* dest, size_t count) {
+    return advance(reader, dest, count);
+}
+
+bool skipPatchBytes(PatchReader& reader, uint64_t count) {
+    return advance(reader, nullptr, count);
+}
+
+bool readPatchByte(PatchReader& reader, uint8_t& byte) {
+    if (reader.position == reader.chunkLength && !loadChunk(reader))
+        return false;
+    byte = reader.chunk[reader.position++];
     return true;
 }
 

@@ -1,4 +1,4 @@
-// The mapping-detection core: the copier-header test on the size, the header test at the
+// The mapping detection: the copier-header test on the size, the header test at the
 // two places, and the decision table on the map-mode and cartridge-type bytes. Touches
 // only the outcome record it is given; reads through the caller's byte source.
 #include "rom/rom_detect.h"

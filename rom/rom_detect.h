@@ -1,4 +1,4 @@
-// The mapping-detection core: decides an image's copier header and mapping type from its
+// The mapping detection: decides an image's copier header and mapping type from its
 // size and a few bytes of its internal header, read through a byte source. Calls no
 // platform function, so it is shared by the window, the command line and the tests.
 #pragma once

@@ -1,6 +1,6 @@
 // Choosing an image file and detecting its mapping on the platform: the open-file
 // dialog, the file stream, and the message boxes. Windows only. The decision itself
-// lives in the platform-free detection core.
+// lives in the platform-free detection (rom/).
 #pragma once
 
 #include <windows.h>

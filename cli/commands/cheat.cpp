@@ -19,10 +19,7 @@ constexpr size_t CheatLineSize = 512; // a result line, past the JSON echo of it
 // "$BB:OOOO = $VV", "$VV" alone when address is false.
 static char* putAddressValue(char* p, const CheatCode& code, bool address) {
     if (address) {
-        *p++ = '$';
-        p = putHexDigits(p, code.address >> BankShift, 2);
-        *p++ = ':';
-        p = putHexDigits(p, code.address & 0xFFFF, 4);
+        p = putBankForm(p, code.address);
         p = putText(p, " = ");
     }
     *p++ = '$';

@@ -1,24 +1,19 @@
 // The detect subcommand: the mapping type and copier header of each image file, decided
-// by the same detection core as the window's auto-detect; "-" reads the image from
+// by the same detection as the window's auto-detect; "-" reads the image from
 // standard input. Reads the files (never writes them), writes standard output and error.
 #include <cstdio>
 #include <cstring>
 
 #include "cli/json_text.h"
 #include "cli/output_buffer.h"
-#include "cli/platform_io.h"
+#include "cli/image_operand.h"
 #include "notation/mapping_names.h"
-#include "cli/standard_input_image.h"
 #include "cli/subcommands.h"
 #include "cli/usage.h"
 #include "rom/detection_messages.h"
 #include "rom/rom_detect.h"
-#include "rom/byte_source.h"
 
-static const char NotRegularReason[] = "not a regular file";
 static const char NoHeaderReason[] = "no internal header found";
-
-static const char StdinFile[] = "-";
 
 enum DetectResult { Detected, CannotOpen, UnknownFormat };
 
@@ -34,46 +29,16 @@ static void detectSource(const RomByteSource& source, FileOutcome& outcome) {
     outcome.reason = found ? nullptr : NoHeaderReason;
 }
 
-static void cannotOpen(FileOutcome& outcome, const char* reason) {
-    outcome.result = CannotOpen;
-    outcome.reason = reason;
-}
-
-// Opens, inspects and closes the file.
-static void detectFile(const char* path, FileOutcome& outcome) {
-    FILE* stream = nullptr;
-    int error = 0;
-    switch (openRegularFile(path, &stream, &error)) {
-    case Opened: break;
-    case OpenFailed: cannotOpen(outcome, strerror(error)); return;
-    case NotRegularFile: cannotOpen(outcome, NotRegularReason); return;
-    }
-    RomByteSource source;
-    if (romStreamSource(stream, source))
-        detectSource(source, outcome);
-    else
-        cannotOpen(outcome, NotRegularReason);
-    fclose(stream);
-}
-
-// The image from standard input, held whole (the detection reads it at any place).
-static void detectStandardInput(FileOutcome& outcome) {
-    const StandardInputImage& image = standardInputImage();
-    if (image.result != StandardInputRead) {
-        cannotOpen(outcome, standardInputFailureReason(image));
+// Opens, inspects and closes the file or standard input.
+static void detectOperand(const char* operand, FileOutcome& outcome) {
+    ImageOperand image;
+    if (openImageOperand(operand, image) != OperandOpened) {
+        outcome.result = CannotOpen;
+        outcome.reason = image.reason;
         return;
     }
-    RomMemoryImage memory = {image.bytes, image.length};
-    RomByteSource source = {image.length, readRomMemoryImage, &memory};
-    detectSource(source, outcome);
-}
-
-static void writeJsonOrNull(OutputBuffer& out, const char* text) {
-    if (text == nullptr) {
-        outputText(out, "null");
-    } else {
-        writeJsonString(out, text);
-    }
+    detectSource(image.source, outcome);
+    closeImageOperand(image);
 }
 
 static const char* errorText(DetectResult result) {
@@ -91,13 +56,13 @@ static void writeJsonRecord(OutputBuffer& out, const char* path, const FileOutco
                         ? ",\"header\":true"
                         : ",\"header\":false");
     outputText(out, ",\"type\":");
-    writeJsonOrNull(out, detected ? romTypeName(outcome.detection.romType) : nullptr);
+    writeJsonStringOrNull(out, detected ? romTypeName(outcome.detection.romType) : nullptr);
     outputText(out, ",\"notice\":");
-    writeJsonOrNull(out, detected ? romNoticeText(outcome.detection.notice).chip : nullptr);
+    writeJsonStringOrNull(out, detected ? romNoticeText(outcome.detection.notice).chip : nullptr);
     outputText(out, ",\"error\":");
-    writeJsonOrNull(out, errorText(outcome.result));
+    writeJsonStringOrNull(out, errorText(outcome.result));
     outputText(out, ",\"reason\":");
-    writeJsonOrNull(out, outcome.reason);
+    writeJsonStringOrNull(out, outcome.reason);
     outputText(out, "}\n");
 }
 
@@ -124,11 +89,7 @@ static int runDetect(const Invocation& call) {
     for (int i = 0; i < call.operandCount && !out.failed; i++) {
         const char* path = call.operands[i];
         FileOutcome outcome = {};
-        if (strcmp(path, StdinFile) == 0) {
-            detectStandardInput(outcome);
-        } else {
-            detectFile(path, outcome);
-        }
+        detectOperand(path, outcome);
         if (outcome.result != Detected) {
             allDetected = false;
         }

@@ -7,17 +7,14 @@
 
 #include "cli/json_text.h"
 #include "cli/output_buffer.h"
-#include "cli/platform_io.h"
+#include "cli/image_operand.h"
 #include "cli/type_suggestion.h"
 #include "notation/mapping_names.h"
-#include "cli/standard_input_image.h"
 #include "cli/subcommands.h"
 #include "cli/usage.h"
 #include "rom/detection_messages.h"
 #include "rom/header_report.h"
-#include "rom/byte_source.h"
 
-static const char StdinFile[] = "-";
 constexpr int ValueColumn = 16; // "suggestedType: " and one blank
 constexpr size_t LineTextSize = 1024;
 constexpr size_t SizeTextSize = 48;
@@ -40,8 +37,6 @@ static const char* const NoticeLines[] = {
     "S-DD1: its bank switching can change what a bank shows; conversions may be off",
 };
 
-static const char NotRegularReason[] = "not a regular file";
-
 static void outputFormat(OutputBuffer& out, const char* format, ...) {
     char text[LineTextSize];
     va_list arguments;
@@ -51,20 +46,21 @@ static void outputFormat(OutputBuffer& out, const char* format, ...) {
     outputText(out, text);
 }
 
-static unsigned long long wide(uint64_t value) {
+// A number as printf's %llu takes it.
+static unsigned long long llu(uint64_t value) {
     return static_cast<unsigned long long>(value);
 }
 
 // "2 GiB", "4 MiB", "32 KiB" or "1234 bytes".
 static void sizeText(uint64_t bytes, char* dest) {
     if (bytes != 0 && bytes % GiB == 0) {
-        snprintf(dest, SizeTextSize, "%llu GiB", wide(bytes / GiB));
+        snprintf(dest, SizeTextSize, "%llu GiB", llu(bytes / GiB));
     } else if (bytes != 0 && bytes % MiB == 0) {
-        snprintf(dest, SizeTextSize, "%llu MiB", wide(bytes / MiB));
+        snprintf(dest, SizeTextSize, "%llu MiB", llu(bytes / MiB));
     } else if (bytes != 0 && bytes % KiB == 0) {
-        snprintf(dest, SizeTextSize, "%llu KiB", wide(bytes / KiB));
+        snprintf(dest, SizeTextSize, "%llu KiB", llu(bytes / KiB));
     } else {
-        snprintf(dest, SizeTextSize, "%llu bytes", wide(bytes));
+        snprintf(dest, SizeTextSize, "%llu bytes", llu(bytes));
     }
 }
 
@@ -142,7 +138,7 @@ static void plainScores(OutputBuffer& out, const HeaderReport& report) {
             fieldName(out, "scores");
             any = true;
         }
-        outputFormat(out, "%llX %d%s", wide(score.place), static_cast<int>(score.score),
+        outputFormat(out, "%llX %d%s", llu(score.place), static_cast<int>(score.score),
                      score.eligible ? "" : " (not eligible)");
         if (score.points != 0) {
             outputText(out, " [");
@@ -167,11 +163,11 @@ static void writePlainReport(OutputBuffer& out, const char* path, const HeaderRe
         snprintf(note, sizeof note, " (%s)", size);
     }
     if (!report.copierHeader) {
-        plainField(out, "size", "%llu bytes%s", wide(report.fileSize), note);
+        plainField(out, "size", "%llu bytes%s", llu(report.fileSize), note);
         plainField(out, "copierHeader", "none");
     } else {
         plainField(out, "size", "%llu bytes: a 512-byte copier header and %llu bytes%s",
-                   wide(report.fileSize), wide(report.imageSize), note);
+                   llu(report.fileSize), llu(report.imageSize), note);
         plainField(out, "copierHeader", "%s; bytes 0-1 give %u blocks of 8 KiB, %s",
                    copierKindName(report.copierKind), static_cast<unsigned>(report.copierBlocks),
                    report.copierBlocksMatch ? "as the image holds" : "not as the image holds");
@@ -179,8 +175,8 @@ static void writePlainReport(OutputBuffer& out, const char* path, const HeaderRe
 
     const bool chosen = report.status == ReportChosen;
     if (chosen) {
-        plainField(out, "place", "%llX (file offset %llX), by %s", wide(report.place),
-                   wide(report.place + report.fileSize - report.imageSize),
+        plainField(out, "place", "%llX (file offset %llX), by %s", llu(report.place),
+                   llu(report.place + report.fileSize - report.imageSize),
                    choiceName(report.choice));
     } else {
         plainField(out, "place", "none: %s", reportStatusText(report.status));
@@ -235,35 +231,8 @@ static void writePlainReport(OutputBuffer& out, const char* path, const HeaderRe
 
 // JSON output: every key in every object, null where absent.
 
-static void jsonKey(OutputBuffer& out, const char* key) {
-    outputFormat(out, ",\"%s\":", key);
-}
-
-static void jsonText(OutputBuffer& out, const char* key, const char* text) {
-    jsonKey(out, key);
-    if (text == nullptr) {
-        outputText(out, "null");
-    } else {
-        writeJsonString(out, text);
-    }
-}
-
-static void jsonNumber(OutputBuffer& out, const char* key, bool present, uint64_t value) {
-    jsonKey(out, key);
-    if (present) {
-        outputFormat(out, "%llu", wide(value));
-    } else {
-        outputText(out, "null");
-    }
-}
-
-static void jsonBool(OutputBuffer& out, const char* key, bool present, bool value) {
-    jsonKey(out, key);
-    outputText(out, !present ? "null" : value ? "true" : "false");
-}
-
 static void jsonScores(OutputBuffer& out, const HeaderReport& report, bool read) {
-    jsonKey(out, "scores");
+    writeJsonKey(out, "scores");
     if (!read) {
         outputText(out, "null");
         return;
@@ -275,7 +244,7 @@ static void jsonScores(OutputBuffer& out, const HeaderReport& report, bool read)
             continue;
         }
         outputFormat(out, "%s{\"place\":%llu,\"score\":%d,\"eligible\":%s,", separator,
-                     wide(score.place), static_cast<int>(score.score),
+                     llu(score.place), static_cast<int>(score.score),
                      score.eligible ? "true" : "false");
         // The byte at the reset vector, when the vector points into ROM.
         if (score.eligible) {
@@ -305,53 +274,57 @@ static void writeJsonReport(OutputBuffer& out, const char* path, InfoResult resu
     const bool copier = read && report.copierHeader;
     outputText(out, "{\"file\":");
     writeJsonString(out, path);
-    jsonNumber(out, "size", read, report.fileSize);
-    jsonNumber(out, "imageSize", read, report.imageSize);
-    jsonBool(out, "copierHeader", read, report.copierHeader);
-    jsonText(out, "copierKind", copier ? copierKindName(report.copierKind) : nullptr);
-    jsonNumber(out, "copierBlocks", copier, report.copierBlocks);
-    jsonBool(out, "copierBlocksMatch", copier, report.copierBlocksMatch);
-    jsonNumber(out, "place", chosen, report.place);
-    jsonText(out, "chosenBy", chosen ? choiceName(report.choice) : nullptr);
-    jsonText(out, "reason", read && report.reason[0] != '\0' ? report.reason : nullptr);
+    writeJsonNumberField(out, "size", read, report.fileSize);
+    writeJsonNumberField(out, "imageSize", read, report.imageSize);
+    writeJsonBoolField(out, "copierHeader", read, report.copierHeader);
+    writeJsonStringField(out, "copierKind", copier ? copierKindName(report.copierKind) : nullptr);
+    writeJsonNumberField(out, "copierBlocks", copier, report.copierBlocks);
+    writeJsonBoolField(out, "copierBlocksMatch", copier, report.copierBlocksMatch);
+    writeJsonNumberField(out, "place", chosen, report.place);
+    writeJsonStringField(out, "chosenBy", chosen ? choiceName(report.choice) : nullptr);
+    writeJsonStringField(out, "reason", read && report.reason[0] != '\0' ? report.reason : nullptr);
     jsonScores(out, report, read);
 
-    jsonText(out, "title", chosen ? report.title : nullptr);
-    jsonNumber(out, "mapMode", chosen, report.mapMode);
-    jsonText(out, "speed", chosen ? (report.fast ? "fast" : "slow") : nullptr);
-    jsonText(out, "mapping", chosen ? report.mapping : nullptr);
+    writeJsonStringField(out, "title", chosen ? report.title : nullptr);
+    writeJsonNumberField(out, "mapMode", chosen, report.mapMode);
+    writeJsonStringField(out, "speed", chosen ? (report.fast ? "fast" : "slow") : nullptr);
+    writeJsonStringField(out, "mapping", chosen ? report.mapping : nullptr);
     const bool cart = chosen && report.cartKnown;
-    jsonNumber(out, "cartType", chosen, report.cartType);
-    jsonBool(out, "ram", cart, report.cartRam);
-    jsonBool(out, "battery", cart, report.cartBattery);
-    jsonBool(out, "rtc", cart, report.cartRtc);
-    jsonText(out, "coprocessor",
-             cart && report.coprocessor != CoprocessorNone ? coprocessorName(report.coprocessor)
-                                                           : nullptr);
-    jsonNumber(out, "chipSubType", chosen && report.chipSubTypeUsed, report.chipSubType);
-    jsonNumber(out, "romSize", chosen && report.romSizeValid, report.romSize);
-    jsonNumber(out, "sramSize", chosen && report.sramSizeValid, report.sramSize);
-    jsonNumber(out, "regionCode", chosen, report.regionCode);
-    jsonText(out, "region", chosen ? report.regionName : nullptr);
-    jsonText(out, "video", chosen ? report.videoStandard : nullptr);
+    writeJsonNumberField(out, "cartType", chosen, report.cartType);
+    writeJsonBoolField(out, "ram", cart, report.cartRam);
+    writeJsonBoolField(out, "battery", cart, report.cartBattery);
+    writeJsonBoolField(out, "rtc", cart, report.cartRtc);
+    writeJsonStringField(out, "coprocessor",
+                         cart && report.coprocessor != CoprocessorNone
+                             ? coprocessorName(report.coprocessor)
+                             : nullptr);
+    writeJsonNumberField(out, "chipSubType", chosen && report.chipSubTypeUsed, report.chipSubType);
+    writeJsonNumberField(out, "romSize", chosen && report.romSizeValid, report.romSize);
+    writeJsonNumberField(out, "sramSize", chosen && report.sramSizeValid, report.sramSize);
+    writeJsonNumberField(out, "regionCode", chosen, report.regionCode);
+    writeJsonStringField(out, "region", chosen ? report.regionName : nullptr);
+    writeJsonStringField(out, "video", chosen ? report.videoStandard : nullptr);
     const bool extended = chosen && report.extendedHeader;
-    jsonNumber(out, "maker", chosen, report.maker);
-    jsonText(out, "makerCode", extended ? report.makerCode : nullptr);
-    jsonText(out, "gameCode", extended ? report.gameCode : nullptr);
-    jsonNumber(out, "expansionRam", extended && report.expansionRamValid, report.expansionRam);
+    writeJsonNumberField(out, "maker", chosen, report.maker);
+    writeJsonStringField(out, "makerCode", extended ? report.makerCode : nullptr);
+    writeJsonStringField(out, "gameCode", extended ? report.gameCode : nullptr);
+    writeJsonNumberField(out, "expansionRam", extended && report.expansionRamValid,
+                         report.expansionRam);
     char version[SizeTextSize];
     snprintf(version, sizeof version, "1.%u", static_cast<unsigned>(report.version));
-    jsonText(out, "version", chosen ? version : nullptr);
-    jsonNumber(out, "complement", chosen, report.complement);
-    jsonNumber(out, "checksum", chosen, report.checksum);
-    jsonNumber(out, "resetVector", chosen, report.resetVector);
-    jsonNumber(out, "nmiVector", chosen, report.nmiVector);
-    jsonNumber(out, "computedChecksum", read && report.checksumRead, report.computedChecksum);
-    jsonBool(out, "checksumOk", chosen, report.checksumOk);
-    jsonText(out, "suggestedType",
-             chosen ? suggestedTypeName(report.suggestedType, report.suggestedChip) : nullptr);
-    jsonText(out, "notice", chosen ? romNoticeText(report.notice).chip : nullptr);
-    jsonText(out, "error", reason);
+    writeJsonStringField(out, "version", chosen ? version : nullptr);
+    writeJsonNumberField(out, "complement", chosen, report.complement);
+    writeJsonNumberField(out, "checksum", chosen, report.checksum);
+    writeJsonNumberField(out, "resetVector", chosen, report.resetVector);
+    writeJsonNumberField(out, "nmiVector", chosen, report.nmiVector);
+    writeJsonNumberField(out, "computedChecksum", read && report.checksumRead,
+                         report.computedChecksum);
+    writeJsonBoolField(out, "checksumOk", chosen, report.checksumOk);
+    writeJsonStringField(out, "suggestedType",
+                         chosen ? suggestedTypeName(report.suggestedType, report.suggestedChip)
+                                : nullptr);
+    writeJsonStringField(out, "notice", chosen ? romNoticeText(report.notice).chip : nullptr);
+    writeJsonStringField(out, "error", reason);
     outputText(out, "}\n");
 }
 
@@ -359,34 +332,15 @@ static void writeJsonReport(OutputBuffer& out, const char* path, InfoResult resu
 // result is not InfoReported.
 static InfoResult reportFile(const char* path, HeaderReport& report, const char*& reason) {
     report = HeaderReport{};
-    reason = nullptr;
-    bool chosen = false;
-    if (strcmp(path, StdinFile) == 0) {
-        const StandardInputImage& image = standardInputImage();
-        if (image.result != StandardInputRead) {
-            reason = standardInputFailureReason(image);
-            return InfoInputFailed;
-        }
-        RomMemoryImage memory{image.bytes, image.length};
-        RomByteSource source{image.length, readRomMemoryImage, &memory};
-        chosen = reportRomHeader(source, report);
-    } else {
-        FILE* stream = nullptr;
-        int error = 0;
-        switch (openRegularFile(path, &stream, &error)) {
-        case Opened: break;
-        case OpenFailed: reason = strerror(error); return InfoCannotOpen;
-        case NotRegularFile: reason = NotRegularReason; return InfoCannotOpen;
-        }
-        RomByteSource source;
-        bool regular = romStreamSource(stream, source);
-        chosen = regular && reportRomHeader(source, report);
-        fclose(stream);
-        if (!regular) {
-            reason = NotRegularReason;
-            return InfoCannotOpen;
-        }
+    ImageOperand image;
+    switch (openImageOperand(path, image)) {
+    case OperandOpened: break;
+    case OperandCannotOpen: reason = image.reason; return InfoCannotOpen;
+    case OperandReadFailed: reason = image.reason; return InfoInputFailed;
     }
+    const bool chosen = reportRomHeader(image.source, report);
+    closeImageOperand(image);
+    reason = nullptr;
     if (chosen) {
         return InfoReported;
     }

@@ -14,20 +14,6 @@
 
 constexpr size_t MapLineSize = 512;
 
-// The JSON names are those of snes2pc's "region".
-struct RegionName {
-    const char* plain; // padded to one width
-    const char* json;
-};
-
-static const RegionName regionNames[] = {
-    {"ROM     ", "rom"},      {"work RAM", "wram"},     {"SRAM    ", "sram"},
-    {"register", "register"}, {"reserved", "reserved"}, {"VRAM    ", "vram"},
-    {"invalid ", "invalid"},
-};
-static_assert(sizeof regionNames / sizeof regionNames[0] == RegionInvalid + 1,
-              "a name for every region");
-
 // "00-3F:2100-2143  register  SNES INIDISP .. SNES APUI03 -> PC N/A"
 static void writePlainRun(OutputBuffer& out, const MapRun& run) {
     char* p = outputSpace(out, MapLineSize);
@@ -39,7 +25,7 @@ static void writePlainRun(OutputBuffer& out, const MapRun& run) {
     *p++ = '-';
     p = putHexDigits(p, run.lastOffset, 4);
     p = putText(p, "  ");
-    p = putText(p, regionNames[run.region].plain);
+    p = putText(p, RegionNames[run.region].plain);
     p = putText(p, "  ");
     p = putText(p, run.snesCaption);
     if (strcmp(run.lastSnesCaption, run.snesCaption) != 0) {
@@ -66,7 +52,7 @@ static void writeJsonRun(OutputBuffer& out, const char* typeName, const MapRun& 
     p = putText(p, ",\"lastOffset\":");
     p = putDecimal(p, run.lastOffset);
     p = putText(p, ",\"region\":\"");
-    p = putText(p, regionNames[run.region].json);
+    p = putText(p, RegionNames[run.region].json);
     p = putText(p, "\",\"snesCaption\":\"");
     p = putText(p, run.snesCaption);
     p = putText(p, "\",\"lastSnesCaption\":\"");

@@ -9,6 +9,7 @@
 #include "cli/json_text.h"
 #include "engine/mapping_choice.h"
 #include "cli/output_buffer.h"
+#include "cli/text_writers.h"
 #include "patch/patch_ranges.h"
 #include "cli/platform_io.h"
 #include "cli/subcommands.h"
@@ -18,7 +19,7 @@
 constexpr int SourceOption = 0; // its place in the row's own options
 constexpr uint64_t KiB = 1024;
 constexpr uint64_t MiB = 1024 * 1024;
-constexpr uint32_t OffsetMask = 0xFFFF;
+constexpr size_t BankFormTextSize = 16; // "$BBBB:OOOO" at the most
 constexpr size_t NumberTextSize = 32;
 
 static const char CopierHeaderCaption[] = "copier header";
@@ -71,22 +72,10 @@ static void outputGrouped(OutputBuffer& out, uint64_t value) {
         outputChar(out, digits[--count]);
 }
 
-static void outputHex(OutputBuffer& out, uint32_t value, int digits) {
-    static const char hex[] = "0123456789ABCDEF";
-    for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4)
-        outputChar(out, hex[(value >> shift) & 0xF]);
-}
-
-// $BB:OOOO; a bank past FF (an offset past 16 MiB) keeps all its digits.
+// $BB:OOOO, as snes2pc writes it.
 static void outputBankForm(OutputBuffer& out, uint32_t value) {
-    const uint32_t bank = value >> BankShift;
-    int digits = 2;
-    while ((bank >> (4 * digits)) != 0)
-        digits++;
-    outputChar(out, '$');
-    outputHex(out, bank, digits);
-    outputChar(out, ':');
-    outputHex(out, value & OffsetMask, 4);
+    char text[BankFormTextSize];
+    outputBytes(out, text, static_cast<size_t>(putBankForm(text, value) - text));
 }
 
 static void outputCount(OutputBuffer& out, uint64_t count, const char* one, const char* many) {
@@ -106,13 +95,6 @@ static void outputSize(OutputBuffer& out, uint64_t size) {
     } else {
         outputCount(out, size, "byte", "bytes");
     }
-}
-
-static void outputNumberOrNull(OutputBuffer& out, bool known, uint64_t value) {
-    if (known)
-        outputDecimal(out, static_cast<unsigned long>(value));
-    else
-        outputText(out, "null");
 }
 
 static const char* pieceCaption(const SnesPiece& piece) {
@@ -148,11 +130,11 @@ static void writeJsonPiece(OutputBuffer& out, const char* path, const SnesPiece&
     outputText(out, ",\"pcEnd\":");
     outputDecimal(out, piece.pcEnd);
     outputText(out, ",\"length\":");
-    outputDecimal(out, static_cast<unsigned long>(piece.pcEnd - piece.pcStart) + 1);
+    outputDecimal(out, static_cast<uint64_t>(piece.pcEnd - piece.pcStart) + 1);
     outputText(out, ",\"snesStart\":");
-    outputNumberOrNull(out, value, piece.snesStart);
+    writeJsonNumberOrNull(out, value, piece.snesStart);
     outputText(out, ",\"snesEnd\":");
-    outputNumberOrNull(out, value, piece.snesEnd);
+    writeJsonNumberOrNull(out, value, piece.snesEnd);
     outputText(out, ",\"snesCaption\":");
     writeJsonString(out, pieceCaption(piece));
     outputText(out, ",\"kind\":");
@@ -195,15 +177,15 @@ static void writeSummary(const PatchListing& listing, const PatchFacts& facts) {
         outputText(out, ",\"format\":");
         writeJsonString(out, patchFormatName(facts.format));
         outputText(out, ",\"records\":");
-        outputDecimal(out, static_cast<unsigned long>(facts.records));
+        outputDecimal(out, facts.records);
         outputText(out, ",\"ranges\":");
-        outputDecimal(out, static_cast<unsigned long>(listing.ranges));
+        outputDecimal(out, listing.ranges);
         outputText(out, ",\"bytes\":");
-        outputDecimal(out, static_cast<unsigned long>(listing.bytes));
+        outputDecimal(out, listing.bytes);
         outputText(out, ",\"sourceSize\":");
-        outputNumberOrNull(out, facts.sourceKnown, facts.sourceSize);
+        writeJsonNumberOrNull(out, facts.sourceKnown, facts.sourceSize);
         outputText(out, ",\"targetSize\":");
-        outputNumberOrNull(out, facts.targetKnown, facts.targetSize);
+        writeJsonNumberOrNull(out, facts.targetKnown, facts.targetSize);
         outputText(out, facts.crc < 0    ? ",\"crcOk\":null}\n"
                         : facts.crc == 0 ? ",\"crcOk\":false}\n"
                                          : ",\"crcOk\":true}\n");

@@ -1,5 +1,5 @@
 // Throughput of zorvane-cli's standard-input mode inside one process: a million address
-// lines through the line splitter, the strict reading, the conversion core and the result
+// lines through the line splitter, the strict reading, the direct conversion core and the result
 // lines, in 64 KiB pieces as read() delivers them, to /dev/null.
 #include <benchmark/benchmark.h>
 

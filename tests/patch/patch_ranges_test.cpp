@@ -1,6 +1,6 @@
 // Range merging, and the cutting of ranges where the SNES side stops running on: bank
 // crossings of LoROM and HiROM, the copier header, the ends of a mapping, savestate words,
-// a conversion core that is not the engine's, every -t type with its options, and the
+// a conversion that is not a mapping choice's, every -t type with its options, and the
 // strides, which must cut where converting every offset cuts.
 #include <gtest/gtest.h>
 
@@ -151,11 +151,11 @@ TEST(RangeSplitTest, AdjacentRangesJoinWhereTheSnesSideRunsOn) {
               "7FF0-7FFF SNES LoROM 00FFF0-00FFFF data;8000-800F SNES LoROM 018000-01800F run;");
 }
 
-// A core of another kind: file offsets show in banks 40-7F, 64 KiB a bank, with a hole in
-// the middle of every bank. Only the core knows it; the cutting finds it.
+// A conversion of another kind: file offsets show in banks 40-7F, 64 KiB a bank, with a hole
+// in the middle of every bank. Only the conversion knows it; the cutting finds it.
 static const char TestCaption[] = "SNES Test";
 static const char TestNothing[] = "SNES Nothing";
-static bool testCore(uint32_t pc, const void* settings, Conversion& out) {
+static bool testConversion(uint32_t pc, const void* settings, Conversion& out) {
     if (*static_cast<const int*>(settings) != 9)
         return false;
     const bool hole = (pc & 0xFFFF) >= 0x8000 && (pc & 0xFFFF) < 0x8010;
@@ -169,15 +169,15 @@ static bool testCore(uint32_t pc, const void* settings, Conversion& out) {
     return true;
 }
 
-TEST(RangeSplitTest, AnyConversionCorePlugsIn) {
+TEST(RangeSplitTest, AnyConversionPlugsIn) {
     const int known = 9;
     const int unknownType = 3;
-    const PatchMapping mapping = {{testCore, &known}, 0, 0};
+    const PatchMapping mapping = {{testConversion, &known}, 0, 0};
     EXPECT_EQ(split(mapping, 0x7FF0, 0x30), "7FF0-7FFF SNES Test 407FF0-407FFF data;"
                                             "8000-800F SNES Nothing;"
                                             "8010-801F SNES Test 408010-40801F data;");
-    // A core that knows no such type gives pieces without a value, never a crash.
-    const PatchMapping unknown = {{testCore, &unknownType}, 0, 0};
+    // A conversion that knows no such type gives pieces without a value, never a crash.
+    const PatchMapping unknown = {{testConversion, &unknownType}, 0, 0};
     EXPECT_EQ(split(unknown, 0, 4), "0-3 none;");
     // Ranges past the 32-bit offsets are cut there.
     EXPECT_EQ(split(mapping, 0xFFFFFFFEull, 8), "FFFFFFFE-FFFFFFFF SNES Test 3FFFFE-3FFFFF data;");

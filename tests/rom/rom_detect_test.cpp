@@ -1,4 +1,4 @@
-// Detection core over generated in-memory images and over real file streams.
+// The mapping detection over generated in-memory images and over real file streams.
 #include <gtest/gtest.h>
 
 #include <cstdio>

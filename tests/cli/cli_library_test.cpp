@@ -1,4 +1,5 @@
-// zorvane-cli's core without a process: JSON strings, the strict address forms, the
+// zorvane-cli's library without a process: JSON strings, numbers and bank forms, the strict
+// address forms, the
 // splitting of standard input into lines, the result lines and their streaming order, and
 // --as-typed against the window's own conversion path, and that every type info suggests is
 // a -t name. Output is read from the buffer.
@@ -15,6 +16,7 @@
 #include "cli/json_text.h"
 #include "cli/line_input.h"
 #include "cli/output_buffer.h"
+#include "cli/text_writers.h"
 #include "cli/type_suggestion.h"
 #include "notation/mapping_names.h"
 #include "rom/rom_detect.h"
@@ -61,6 +63,31 @@ TEST(JsonString, CharacterSplitBetweenPieces) {
         writeJsonBytes(out, writer, euro + i, 1);
     endJsonString(out, writer);
     EXPECT_EQ(taken(out), "\"\xE2\x82\xAC\"");
+}
+
+// Numbers past 32 bits (a patch's declared sizes, a piece of 4 GiB) keep every digit in
+// both trees, and the bank form keeps a bank past FF.
+TEST(OutputWords, NumbersAndBankForms) {
+    static OutputBuffer out;
+    outputDecimal(out, 0);
+    outputChar(out, ' ');
+    outputDecimal(out, 0x100000000ull);
+    outputChar(out, ' ');
+    outputDecimal(out, UINT64_MAX);
+    writeJsonNumberField(out, "size", false, 7);
+    writeJsonNumberField(out, "length", true, 0x100000000ull);
+    EXPECT_EQ(taken(out), "0 4294967296 18446744073709551615,\"size\":null,\"length\":4294967296");
+    const struct {
+        uint32_t value;
+        const char* text;
+    } forms[] = {{0, "$00:0000"},
+                 {0xC0FFEE, "$C0:FFEE"},
+                 {0x1000000, "$100:0000"},
+                 {0xFFFFFFFF, "$FFFF:FFFF"}};
+    for (const auto& c : forms) {
+        char text[16];
+        EXPECT_EQ(std::string(text, putBankForm(text, c.value)), c.text);
+    }
 }
 
 struct FormCase {
