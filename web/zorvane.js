@@ -815,7 +815,8 @@ function start() {
     $('version').textContent = `Zorvane ${Version}: the engine runs in this page, offline.`;
     loadStored(OptionsKey, options);
     loadStored(InputKey, lastInput);
-    if (!(options.type >= 0 && options.type < TypeNames.length)) options.type = 0;
+    if (!Number.isInteger(options.type) || options.type < 0 || options.type >= TypeNames.length)
+        options.type = 0;
     if (!Array.isArray(options.sa1) || options.sa1.length !== 4) options.sa1 = ['00', '01', '02', '03'];
     bindConverter();
     bindRom();

@@ -202,7 +202,7 @@ test('options, view and the last input survive a reload', async () => {
     assert.equal(await page.textContent('#arrow'), '\u2192'); // PC on the left, typed there
     assert.equal(await page.isVisible('#map'), false); // the compact view
     // Storage the page did not write is ignored, not trusted.
-    await page.evaluate(() => localStorage.setItem('zorvane.options', '{"type":99,"header":"no"}'));
+    await page.evaluate(() => localStorage.setItem('zorvane.options', '{"type":2.5,"header":"no"}'));
     await page.reload();
     await page.waitForSelector('html[data-ready="true"]');
     assert.equal(await page.inputValue('#type'), '0');
