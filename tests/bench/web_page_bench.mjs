@@ -16,7 +16,7 @@ const WasmLimit = 64 * 1024;
 const PageLimit = 200 * 1024;
 
 // The floor: two fields whose input handler writes the other field and its label.
-const BarePage = `<!doctype html><html lang="en"><head><meta charset="utf-8"><title>bare</title></head>
+const BarePageText = `<!doctype html><html lang="en"><head><meta charset="utf-8"><title>bare</title></head>
 <body><input id="snes-field"><output id="snes-label"></output>
 <input id="pc-field"><output id="pc-label"></output>
 <script type="module">
@@ -26,8 +26,13 @@ snes.addEventListener('input', () => {
     pc.value = snes.value;
     document.getElementById('pc-label').textContent = snes.value;
 });
-performance.mark('zorvane-ready');
+@STORAGE@performance.mark('zorvane-ready');
 </script></body></html>`;
+const BarePage = BarePageText.replace('@STORAGE@', '');
+// The same, reading the two storage keys the page reads before it converts: the first
+// access to local storage is most of what the page spends beyond the bare one.
+const StoragePage = BarePageText.replace('@STORAGE@',
+    "localStorage.getItem('zorvane.options');\nlocalStorage.getItem('zorvane.input');\n");
 
 const median = (values) => {
     const sorted = [...values].sort((a, b) => a - b);
@@ -68,16 +73,19 @@ async function keystrokeTime(browser, url) {
 
 const scratch = mkdtempSync(join(tmpdir(), 'zorvane-bench-'));
 const bareUrl = pathToFileURL(join(scratch, 'bare.html')).href;
+const storageUrl = pathToFileURL(join(scratch, 'storage.html')).href;
 writeFileSync(join(scratch, 'bare.html'), BarePage);
+writeFileSync(join(scratch, 'storage.html'), StoragePage);
 const browser = await launch();
 try {
     const zorvane = [];
     const bare = [];
-    await readyTime(browser, pageUrl); // warm the browser's caches for both
-    await readyTime(browser, bareUrl);
+    const storage = [];
+    for (const url of [pageUrl, bareUrl, storageUrl]) await readyTime(browser, url); // warm caches
     for (let i = 0; i < Rounds; i++) {
         zorvane.push(await readyTime(browser, pageUrl));
         bare.push(await readyTime(browser, bareUrl));
+        storage.push(await readyTime(browser, storageUrl));
     }
     const keyZorvane = await keystrokeTime(browser, pageUrl);
     const keyBare = await keystrokeTime(browser, bareUrl);
@@ -89,6 +97,8 @@ try {
         ['page size (bytes)', pageSize, `${PageLimit} limit`, (pageSize / PageLimit).toFixed(2)],
         [`navigation to converting, median of ${Rounds} (ms)`, median(zorvane).toFixed(1),
             `${median(bare).toFixed(1)} bare page`, (median(zorvane) / median(bare)).toFixed(2)],
+        ['  the same against the bare page reading storage (ms)', median(zorvane).toFixed(1),
+            `${median(storage).toFixed(1)} bare + storage`, (median(zorvane) / median(storage)).toFixed(2)],
         [`one keystroke, median of ${Batches} batches (ms)`, keyZorvane.toFixed(4),
             `${keyBare.toFixed(4)} bare page`, (keyZorvane / keyBare).toFixed(2)],
     ];
