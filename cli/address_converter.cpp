@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "notation/mapping_names.h"
+#include "cli/rom_in_hand.h"
 #include "cli/text_writers.h"
 #include "cli/usage.h"
 
@@ -64,6 +65,20 @@ void startAddressConverter(AddressConverter& converter, const ConvertSettings& s
     makeJsonHead(converter);
 }
 
+enum ImagePlace { NoFileOffset, InsideImage, OutsideImage };
+
+// Where the result's file offset lies in the held image: the typed offset, or the offset a
+// ROM address gives.
+static ImagePlace imagePlace(const ConvertSettings& settings, const Conversion& c) {
+    if (!settings.romHeld || !choiceMapsImage(settings.mapping))
+        return NoFileOffset;
+    if (settings.from == SnesSide && !(c.region == RegionRom && c.pcHasValue))
+        return NoFileOffset;
+    return offsetInRom(c.pcAddress) ? InsideImage : OutsideImage;
+}
+
+static const char OutsideRemark[] = " (outside the image)";
+
 // "Caption $BB:OOOO -> Caption $BB:OOOO", the side typed into first.
 static void writePlainResult(OutputBuffer& out, const ConvertSettings& settings,
                              const Conversion& c) {
@@ -77,6 +92,8 @@ static void writePlainResult(OutputBuffer& out, const ConvertSettings& settings,
     p = putText(p, fromSnes ? c.pcCaption : c.snesCaption);
     *p++ = ' ';
     p = putBankForm(p, fromSnes ? c.pcAddress : c.snesAddress);
+    if (imagePlace(settings, c) == OutsideImage)
+        p = putText(p, OutsideRemark);
     *p++ = '\n';
     outputCommit(out, p);
 }
@@ -126,7 +143,14 @@ static void writeJsonTail(const AddressConverter& converter, const Conversion& c
     p = putText(p, c.pcCaption);
     p = putText(p, "\",\"region\":\"");
     p = putText(p, RegionNames[c.region].json);
-    p = putText(p, "\"}\n");
+    *p++ = '"';
+    if (settings.romHeld) {
+        const ImagePlace place = imagePlace(settings, c);
+        p = putText(p, place == NoFileOffset  ? ",\"inImage\":null"
+                       : place == InsideImage ? ",\"inImage\":true"
+                                              : ",\"inImage\":false");
+    }
+    p = putText(p, "}\n");
     outputCommit(out, p);
 }
 

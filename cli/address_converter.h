@@ -23,6 +23,7 @@ struct ConvertSettings {
     bool formatResults = true;
     bool json = false;
     bool asTyped = false;
+    bool romHeld = false; // --rom: results say whether their file offset lies in the image
 };
 
 // The settings of a run from the command line's common options, converting from one side.
@@ -32,6 +33,7 @@ inline ConvertSettings convertSettingsOf(const CommonSettings& common, EditedSid
     settings.mapping = common.mapping;
     settings.formatResults = common.formatResults;
     settings.json = common.json;
+    settings.romHeld = common.rom != nullptr;
     return settings;
 }
 

@@ -11,6 +11,7 @@
 #include "notation/mapper_option_text.h"
 #include "notation/mapping_names.h"
 #include "cli/common_options.h"
+#include "cli/rom_in_hand.h"
 #include "cli/subcommands.h"
 #include "cli/suggestion.h"
 #include "cli/usage.h"
@@ -236,10 +237,15 @@ int parseInvocation(const Subcommand& subcommand, int argc, char** argv, Invocat
             if (status >= 0)
                 return status;
             sa1OptionGiven = sa1OptionGiven || id != IdType;
+            call.settings.typeGiven = call.settings.typeGiven || id == IdType;
             continue;
         }
-        case IdHeader: call.settings.mapping.options.includeCopierHeader = true; continue;
-        case IdNoHeader: call.settings.mapping.options.includeCopierHeader = false; continue;
+        case IdHeader:
+        case IdNoHeader:
+            call.settings.mapping.options.includeCopierHeader = id == IdHeader;
+            call.settings.headerGiven = true;
+            continue;
+        case IdRom: call.settings.rom = optarg; continue;
         case IdRaw: call.settings.formatResults = false; continue;
         case IdJson: call.settings.json = true; continue;
         case '?':
@@ -252,8 +258,11 @@ int parseInvocation(const Subcommand& subcommand, int argc, char** argv, Invocat
         call.ownValue[own] = optarg;
     }
     // The SA-1 registers change only an SA-1 mapping: with another type they are a mistake.
+    // (With --rom the image may choose sa1; the held image checks it then.)
     const MappingChoice& mapping = call.settings.mapping;
-    if (sa1OptionGiven && !(mapping.mapper && mapping.options.type == Sa1Mapper))
+    call.settings.sa1Given = sa1OptionGiven;
+    const bool typeFromImage = call.settings.rom != nullptr && !call.settings.typeGiven;
+    if (sa1OptionGiven && !typeFromImage && !(mapping.mapper && mapping.options.type == Sa1Mapper))
         return usageError(&subcommand, "--sa1-banks and --bmaps need '-t sa1'");
     // Everything after "--" is an operand.
     for (int i = optind; i < argc; i++)
@@ -290,8 +299,13 @@ int runCommandLine(int argc, char** argv) {
         return usageError(nullptr, "unknown subcommand", argv[optind],
                           closestSubcommandName(argv[optind]));
     Invocation call;
-    const int status = parseInvocation(*subcommand, argc - optind, argv + optind, call);
+    int status = parseInvocation(*subcommand, argc - optind, argv + optind, call);
     if (status >= 0)
         return status;
+    if (call.settings.rom != nullptr) {
+        status = takeRomOption(call);
+        if (status >= 0)
+            return status;
+    }
     return subcommand->run(call);
 }

@@ -17,6 +17,7 @@ enum CommonOptionId : int {
     IdJson,
     IdSa1Banks,
     IdBmaps,
+    IdRom,
 };
 
 constexpr int CommonHelpLines = 3;
@@ -50,6 +51,9 @@ inline constexpr CommonOption CommonOptions[] = {
     {CommonSa1, 0, "bmaps", "N", IdBmaps, false,
      {"with -t sa1: the BW-RAM block at 6000-7FFF, 0 to 31",
       "(default 0)"}},
+    {CommonRom, 0, "rom", "FILE", IdRom, false,
+     {"take the type and copier header from this image",
+      "(\"-\": standard input); -t and the header options win"}},
 };
 // clang-format on
 constexpr int CommonOptionCount = sizeof CommonOptions / sizeof CommonOptions[0];

@@ -15,12 +15,17 @@ constexpr uint32_t CommonHeader = 1u << 1; // --header, --no-header
 constexpr uint32_t CommonRaw = 1u << 2;    // --raw
 constexpr uint32_t CommonJson = 1u << 3;   // --json
 constexpr uint32_t CommonSa1 = 1u << 4;    // --sa1-banks=C,D,E,F, --bmaps=N (with -t sa1)
+constexpr uint32_t CommonRom = 1u << 5;    // --rom=FILE: the type and header from an image
 
 // What the common options set; the defaults hold when an option is not given.
 struct CommonSettings {
     MappingChoice mapping; // -t, --header/--no-header, --sa1-banks, --bmaps
     bool formatResults = true;
     bool json = false;
+    const char* rom = nullptr; // --rom FILE ("-": standard input), or null
+    bool typeGiven = false;    // -t was given: it wins over the image's type
+    bool headerGiven = false;  // --header or --no-header was given
+    bool sa1Given = false;     // --sa1-banks or --bmaps was given
 };
 
 // An option only one subcommand takes. Its place in the row's list is its index in the

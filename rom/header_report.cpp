@@ -492,7 +492,7 @@ void decodeHeader(const uint8_t* block, HeaderReport& report) {
     report.checksum = word(header + HeaderChecksum);
     report.resetVector = word(header + HeaderEmulationReset);
     report.nmiVector = word(header + HeaderNativeNmi);
-    report.checksumOk = report.checksum == report.computedChecksum;
+    report.checksumOk = report.checksumRead && report.checksum == report.computedChecksum;
 }
 
 // The --type to use: the chips that have types of their own, the extended places, and
@@ -540,23 +540,16 @@ size_t decodeHeaderText(const uint8_t* bytes, size_t count, bool dropTrailingBla
     return used;
 }
 
-bool reportRomHeader(const RomByteSource& source, HeaderReport& report) {
-    report = HeaderReport{};
-    report.fileSize = source.size;
-    uint64_t copier = source.size & CopierHeaderSizeBit;
-    report.copierHeader = copier != 0;
-    report.imageSize = source.size - copier;
-    readCopierHeader(source, report);
+namespace {
 
-    if (!computeChecksum(source, report)) {
-        report.status = ReportReadFailed;
-        return false;
-    }
-
-    uint8_t blocks[HeaderPlaceCount][ExtendedHeaderLength + HeaderLength] = {};
+// Scores every place inside the image; false (status set) when none is or a read fails.
+bool scorePlaces(const RomByteSource& source, HeaderReport& report,
+                 uint8_t (&blocks)[HeaderPlaceCount][ExtendedHeaderLength + HeaderLength]) {
+    const uint64_t copier = report.fileSize - report.imageSize;
     bool anyInside = false;
     for (uint32_t i = 0; i < HeaderPlaceCount; ++i) {
         PlaceScore& score = report.scores[i];
+        score = PlaceScore{};
         score.place = HeaderPlaces[i];
         score.inside = score.place + HeaderLength <= report.imageSize;
         if (!score.inside) {
@@ -574,6 +567,44 @@ bool reportRomHeader(const RomByteSource& source, HeaderReport& report) {
         report.status = ReportTooSmall;
         return false;
     }
+    return true;
+}
+
+bool anyComplement(const HeaderReport& report) {
+    for (const PlaceScore& score : report.scores) {
+        if (score.inside && (score.points & PointComplement)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool reportHeader(const RomByteSource& source, HeaderReport& report, bool wholeImage) {
+    report = HeaderReport{};
+    report.fileSize = source.size;
+    uint64_t copier = source.size & CopierHeaderSizeBit;
+    report.copierHeader = copier != 0;
+    report.imageSize = source.size - copier;
+    readCopierHeader(source, report);
+
+    uint8_t blocks[HeaderPlaceCount][ExtendedHeaderLength + HeaderLength] = {};
+    if (wholeImage && !computeChecksum(source, report)) {
+        report.status = ReportReadFailed;
+        return false;
+    }
+    if (!scorePlaces(source, report, blocks)) {
+        return false;
+    }
+    // Only a choice by score weighs the checksum: a complement decides without it.
+    if (!report.checksumRead && !anyComplement(report)) {
+        if (!computeChecksum(source, report)) {
+            report.status = ReportReadFailed;
+            return false;
+        }
+        if (!scorePlaces(source, report, blocks)) {
+            return false;
+        }
+    }
     if (!choosePlace(report)) {
         report.status = ReportNoHeader;
         return false;
@@ -583,6 +614,16 @@ bool reportRomHeader(const RomByteSource& source, HeaderReport& report) {
     suggestType(report);
     report.status = ReportChosen;
     return true;
+}
+
+} // namespace
+
+bool reportRomHeader(const RomByteSource& source, HeaderReport& report) {
+    return reportHeader(source, report, true);
+}
+
+bool chooseRomHeader(const RomByteSource& source, HeaderReport& report) {
+    return reportHeader(source, report, false);
 }
 
 const char* copierKindName(CopierKind kind) {

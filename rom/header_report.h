@@ -158,6 +158,9 @@ struct HeaderReport {
 // Fills report from the source; returns true when a header was chosen. Reads the copier
 // header and the four header places, and the whole image once for the checksum.
 bool reportRomHeader(const RomByteSource& source, HeaderReport& report);
+// The same choice and fields, reading the whole image only when no place's complement
+// agrees (a choice by score weighs the checksum); checksumRead tells whether it was read.
+bool chooseRomHeader(const RomByteSource& source, HeaderReport& report);
 
 // Decodes header text: printable ASCII as is, A1-DF as the half-width katakana
 // U+FF61-U+FF9F, every other byte as U+FFFD; trailing blanks (20 and 00) are dropped when

@@ -7,6 +7,7 @@
 #include "patch/bps_patch.h"
 #include "patch/ips_patch.h"
 #include "cli/json_text.h"
+#include "cli/rom_in_hand.h"
 #include "engine/mapping_choice.h"
 #include "cli/output_buffer.h"
 #include "cli/text_writers.h"
@@ -118,6 +119,8 @@ static void writePlainPiece(OutputBuffer& out, const SnesPiece& piece) {
         outputChar(out, '-');
         outputBankForm(out, piece.snesEnd);
     }
+    if (romInHand.held && !offsetInRom(piece.pcEnd))
+        outputText(out, " (outside the image)");
     outputChar(out, '\n');
 }
 
@@ -139,6 +142,8 @@ static void writeJsonPiece(OutputBuffer& out, const char* path, const SnesPiece&
     writeJsonString(out, pieceCaption(piece));
     outputText(out, ",\"kind\":");
     writeJsonString(out, changeKindName(piece.kind));
+    if (romInHand.held)
+        outputText(out, offsetInRom(piece.pcEnd) ? ",\"inImage\":true" : ",\"inImage\":false");
     outputText(out, "}\n");
 }
 
@@ -353,7 +358,7 @@ const Subcommand patchSubcommand = {
     "patch",
     "PATCH...",
     "The SNES addresses an IPS or BPS patch writes",
-    CommonType | CommonHeader | CommonJson | CommonSa1,
+    CommonType | CommonHeader | CommonJson | CommonSa1 | CommonRom,
     {{"source", 0, "FILE", "check a BPS patch against its source file"}},
     PatchDetails,
     runPatch,
