@@ -20,7 +20,6 @@ const RegionPriority = [3, 2, 1, 5, 0, 4, 6];
 const ReadAddress = 0;
 const ReadSkipped = 1;
 const ReadRejected = 2;
-const CopierHeaderSize = 0x200;
 const AnnounceDelay = 400; // ms of quiet before the live region speaks
 const StoreDelay = 300; // ms of quiet before the last input is written to storage
 const ListLineLimit = 10000;
@@ -273,8 +272,7 @@ function bindConverter() {
 }
 
 // The ROM report.
-let imageSize = 0; // of the image last read, without its copier header; 0 for none
-let imageHeader = false;
+let imageFileSize = 0; // of the image file last read, copier header included; 0 for none
 
 function sizeText(bytes) {
     const units = [[1 << 30, 'GiB'], [1 << 20, 'MiB'], [1 << 10, 'KiB']];
@@ -377,8 +375,7 @@ async function readImage(file) {
     }
     const r = JSON.parse(text);
     fillTable($('report'), reportRows(file.name, r));
-    imageHeader = r.copierHeader;
-    imageSize = r.imageSize;
+    imageFileSize = r.fileSize;
     options.header = r.copierHeader;
     if (r.chosen) {
         options.type = r.suggestedType;
@@ -651,10 +648,10 @@ function mapGeometry() {
 }
 
 function cellBeyondImage(cell) {
-    if (!imageSize || mapCells.region[cell] !== 0) return false;
+    if (!imageFileSize || mapCells.region[cell] !== 0) return false;
     if (!wasm.convertValue(SnesSide, mapCells.address[cell])) return false;
-    const header = options.header ? CopierHeaderSize : 0;
-    return wasm.conversionAddress(PcSide) - header >= imageSize;
+    // A file offset past the file's end, as zorvane-cli --rom judges one.
+    return wasm.conversionAddress(PcSide) >= imageFileSize;
 }
 
 // The cells are drawn once per scan, size, image or colour scheme into a canvas of their own;
@@ -664,7 +661,7 @@ let mapBaseKey = '';
 
 function drawCells(geometry, ratio, style) {
     const { cell, gap, size } = geometry;
-    const key = `${mapKey}|${size}|${ratio}|${imageSize}|${options.header}|${style.getPropertyValue('--map-rom')}`;
+    const key = `${mapKey}|${size}|${ratio}|${imageFileSize}|${options.header}|${style.getPropertyValue('--map-rom')}`;
     if (mapBase && key === mapBaseKey) return mapBase;
     mapBase = mapBase || document.createElement('canvas');
     mapBase.width = size * ratio;
@@ -697,7 +694,7 @@ function drawLegend() {
         item.append(RegionNames[i]);
         return item;
     }));
-    if (imageSize) {
+    if (imageFileSize) {
         const item = document.createElement('li');
         item.innerHTML = '<span class="swatch beyond"></span>';
         item.append('ROM past the image');

@@ -25,9 +25,9 @@ after(async () => {
 async function dropFile(page, name, bytes) {
     const transfer = await page.evaluateHandle(([name, data]) => {
         const transfer = new DataTransfer();
-        transfer.items.add(new File([new Uint8Array(data)], name));
+        transfer.items.add(new File([Uint8Array.from(atob(data), (c) => c.charCodeAt(0))], name));
         return transfer;
-    }, [name, Array.from(bytes)]);
+    }, [name, Buffer.from(bytes).toString('base64')]);
     await page.dispatchEvent('main', 'dragover', { dataTransfer: transfer });
     await page.dispatchEvent('main', 'drop', { dataTransfer: transfer });
 }
@@ -49,6 +49,7 @@ test('an image fills the report as zorvane-cli info has it and sets type and hea
         const path = join(scratch, name);
         writeFileSync(path, bytes);
         const [info] = cliJson(['info', path]);
+        const [held] = cliJson(['snes2pc', '--rom', path, '808000']);
         if (how === 'drop') await dropFile(page, name, bytes);
         else await page.setInputFiles('#rom-file', path);
         await page.locator('#rom-status').filter({ hasText: name }).filter({ hasNotText: 'Reading' }).waitFor();
@@ -56,6 +57,8 @@ test('an image fills the report as zorvane-cli info has it and sets type and hea
         assert.equal(TypeNames[Number(await page.inputValue('#type'))], info.suggestedType, name);
         assert.equal(Number(await page.inputValue('#type')), type, name);
         assert.equal(await page.isChecked('#header'), info.copierHeader, name);
+        assert.equal(TypeNames[Number(await page.inputValue('#type'))], held.type, name);
+        assert.equal(await page.isChecked('#header'), held.header, name);
         assert.equal(await reportValue(page, 'Title'), info.title, name);
         const checksum = await reportValue(page, 'Checksum');
         const hex4 = (n) => n.toString(16).toUpperCase().padStart(4, '0');
