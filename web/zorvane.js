@@ -804,22 +804,19 @@ function bindMap() {
     matchMedia('(prefers-color-scheme: dark)').addEventListener('change', drawMap);
 }
 
+// The converter first: it takes keys as soon as the options and the last input are back.
+// The other tools are bound, and shown, in the task after.
 function start() {
     // Compiled at once: the module is small, and the browser's background compile of it
     // costs more in waiting for its turn than in compiling.
     compiled = new WebAssembly.Module(moduleBytes());
     wasm = new WebAssembly.Instance(compiled, NoFileCalls).exports;
-    $('version').textContent = `Zorvane ${Version}: the engine runs in this page, offline.`;
     loadStored(OptionsKey, options);
     loadStored(InputKey, lastInput);
     if (!Number.isInteger(options.type) || options.type < 0 || options.type >= TypeNames.length)
         options.type = 0;
     if (!Array.isArray(options.sa1) || options.sa1.length !== 4) options.sa1 = ['00', '01', '02', '03'];
     bindConverter();
-    bindRom();
-    bindList();
-    bindCheat();
-    bindMap();
     window.addEventListener('pagehide', () => store(InputKey, lastInput));
     showOptions();
     applyMapping();
@@ -829,9 +826,19 @@ function start() {
         field[side].value = lastInput.text;
         convertFrom(side);
     }
+    performance.mark('zorvane-ready'); // the converter converts from here on
+    setTimeout(startTools, 0);
+}
+
+function startTools() {
+    $('version').textContent = `Zorvane ${Version}: the engine runs in this page, offline.`;
+    bindRom();
+    bindList();
+    bindCheat();
+    bindMap();
+    document.body.classList.remove('loading');
     document.documentElement.dataset.ready = 'true';
-    performance.mark('zorvane-ready'); // the page converts from here on
-    // The map's scan starts once the page has drawn and is ready to type into.
+    // The map's scan starts once the page has drawn.
     requestAnimationFrame(() => setTimeout(requestMap, 0));
 }
 
