@@ -1,6 +1,7 @@
 // The few platform calls zorvane-cli needs: binary standard streams on Windows (line ends
 // are handled by the program), the arguments as UTF-8 on Windows, reading whatever input is
-// available, and opening a file without waiting on a pipe or a device.
+// available, opening a file without waiting on a pipe or a device, and creating the one file
+// a subcommand writes without ever emptying the file it reads.
 #pragma once
 
 #include <cstddef>

@@ -117,7 +117,7 @@ static char* putPlace(char* p, const BytePlace& at) {
     return putOffset(p, at.pc);
 }
 
-// "$7E:0100: SNES RAM has no place in the image" and the like; exit status 1.
+// "$7E:0100: SNES RAM, no place in the image" and the like; exit status 1.
 static int noPlace(uint32_t address, const char* what) {
     char text[AddressTextSize + 1];
     *putBankForm(text, address) = '\0';

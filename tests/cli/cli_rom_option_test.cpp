@@ -173,6 +173,9 @@ TEST_F(CliRomOption, PatchFilterAndMapFollowTheImage) {
     r = run({"snes2pc", "--filter", "--rom", rom}, "jsr $C0:1234\n");
     EXPECT_EQ(r.out, "jsr $00:1234\n");
     EXPECT_EQ(r.status, 0);
+    const std::vector<uint8_t> bytes = image(2 * MiB, Hi, 0x21);
+    r = run({"snes2pc", "--rom", "-", "C0:1234"}, std::string(bytes.begin(), bytes.end()));
+    EXPECT_EQ(r.out, "SNES HiROM $C0:1234 -> PC File Address $00:1234\n");
     r = run({"snes2pc", "--filter", "--rom", "-"}, "");
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find("standard input cannot hold both"), std::string::npos) << r.err;
