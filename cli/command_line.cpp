@@ -104,6 +104,30 @@ static int matchLong(const OptionTable& table, const char* name, size_t length) 
     return found;
 }
 
+// A subcommand that takes no options (help) given one that others take: names those, so the
+// option reads as misplaced rather than unknown. -1 when no subcommand takes it.
+static int reportOptionOfOthers(const Subcommand& subcommand, const char* name, size_t length) {
+    static OptionTable other;
+    char message[MessageSize];
+    size_t used = static_cast<size_t>(snprintf(message, sizeof message,
+                                               "%s takes no options; '--%.*s' is an option of",
+                                               subcommand.name, static_cast<int>(length), name));
+    const Subcommand* first = nullptr;
+    const char* separator = " ";
+    for (int i = 0; subcommandAt(i) != nullptr && used < sizeof message; i++) {
+        buildSubcommandTable(*subcommandAt(i), other);
+        const int row = matchLong(other, name, length);
+        if (row < 0 || strlen(other.rows[row].name) != length)
+            continue;
+        if (first == nullptr)
+            first = subcommandAt(i);
+        used += static_cast<size_t>(snprintf(message + used, sizeof message - used, "%s%s",
+                                             separator, subcommandAt(i)->name));
+        separator = ", ";
+    }
+    return first != nullptr ? usageError(first, message) : -1;
+}
+
 static int reportLongError(const Subcommand* subcommand, const OptionTable& table,
                            const char* argument) {
     char text[MessageSize];
@@ -136,6 +160,11 @@ static int reportLongError(const Subcommand* subcommand, const OptionTable& tabl
         if (used < sizeof message)
             snprintf(message + used, sizeof message - used, ")");
         return usageError(subcommand, message);
+    }
+    if (subcommand != nullptr && table.count == 1) {
+        const int status = reportOptionOfOthers(*subcommand, name, length);
+        if (status >= 0)
+            return status;
     }
     const char* names[OptionTableSize];
     for (int i = 0; i < table.count; i++)
@@ -282,16 +311,24 @@ int runCommandLine(int argc, char** argv) {
     addLong(table, "version", nullptr, IdVersion);
     optind = 0;
     opterr = 0;
+    bool version = false;
     for (;;) {
         const int id = getopt_long(argc, argv, table.shortOptions, table.rows, nullptr);
         if (id == -1)
             break;
         if (id == IdHelp)
             return printHelp(nullptr);
-        if (id == IdVersion)
-            return printVersion();
+        if (id == IdVersion) {
+            version = true;
+            continue;
+        }
         return reportOptionError(nullptr, table, id, argc, argv);
     }
+    // The version takes no operand, as no subcommand without operands does.
+    if (version && optind < argc)
+        return usageError(nullptr, "unexpected operand", argv[optind]);
+    if (version)
+        return printVersion();
     if (optind >= argc)
         return usageError(nullptr, "missing subcommand");
     const Subcommand* subcommand = findSubcommand(argv[optind]);

@@ -18,6 +18,9 @@ char** takeWideArguments(int argc, wchar_t** arguments);
 // Bytes read (at most size), 0 at end of input, negative on a read error.
 long readInput(int fd, char* buffer, size_t size);
 
+// How a loop over standard input that writes as it reads ended.
+enum InputResult { InputDone, InputReadFailed, InputWriteFailed };
+
 enum OpenResult {
     Opened,
     OpenFailed, // error holds the errno value

@@ -41,7 +41,8 @@ constexpr int VerboseOption = 2;
 static int runConvert(const Invocation& call, EditedSide from) {
     if (ownOptionGiven(call, FilterOption))
         return runFilterCommand(call, from, call.ownValue[FilterOption],
-                                ownOptionGiven(call, VerboseOption));
+                                ownOptionGiven(call, VerboseOption),
+                                ownOptionGiven(call, AsTypedOption));
     if (ownOptionGiven(call, VerboseOption))
         return usageError(call, "-v counts the tokens of --filter; missing --filter");
     if (call.operandCount == 0)

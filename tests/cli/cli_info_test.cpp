@@ -211,6 +211,33 @@ TEST_F(CliInfo, StandardInputEdges) {
     EXPECT_EQ(empty.err, "zorvane-cli: -: image too small for any header place\n");
 }
 
+// A file larger than standard input may be (128 MiB, no disk used) is refused with the
+// reason before its checksum would read it, however large; one of exactly the bound reads.
+TEST_F(CliInfo, FilesOverTheBoundAreRefusedUnread) {
+    constexpr uint64_t Bound = 128 * MiB;
+    constexpr uint64_t OneTiB = 1024ull * 1024 * MiB;
+    const std::string reason = "the file holds more than 128 MiB";
+    const struct {
+        uint64_t size;
+        int status;
+    } cases[] = {{Bound, 0}, {Bound + 1, 1}, {OneTiB, 1}};
+    for (const auto& c : cases) {
+        std::vector<uint8_t> image(64 * KiB, 0);
+        putFields(image, Lo, {"BIG", 0x20, 0x00, 0x09, 0x00, 0x01, 0x01, 0x00, 0x8000, 0x8000});
+        const std::string path = write("big.sfc", image);
+        ASSERT_EQ(truncate(path.c_str(), static_cast<off_t>(c.size)), 0);
+        SCOPED_TRACE(c.size);
+        const RunResult plain = run({path});
+        EXPECT_EQ(plain.status, c.status);
+        EXPECT_EQ(plain.err, c.status == 0 ? "" : "zorvane-cli: " + path + ": " + reason + "\n");
+        const RunResult json = run({"--json", path});
+        EXPECT_EQ(json.status, c.status);
+        EXPECT_EQ(json.out.find("\"error\":\"" + reason + "\"}\n") != std::string::npos,
+                  c.status != 0)
+            << json.out;
+    }
+}
+
 TEST_F(CliInfo, UsageErrorsExitWithTwo) {
     std::string path = write("a.sfc", std::vector<uint8_t>(32 * KiB, 0));
     const std::vector<std::string> cases[] = {{}, {"--json"}, {"--raw", path}, {"-t", "hirom"}};

@@ -102,6 +102,17 @@ TEST(CliProgram, UsageErrorsNameTheMistakeAndSuggestANearName) {
         {{"help", "detetc"},
          "unknown subcommand 'detetc', did you mean 'detect'? (see 'zorvane-cli --help')"},
         {{"snes2pc", "--"}, "missing ADDRESS (see 'zorvane-cli snes2pc --help')"},
+        // An option where another one's meaning excludes it, or where none is taken.
+        {{"snes2pc", "--as-typed", "--filter"},
+         "--filter reads its own tokens, not --as-typed (see 'zorvane-cli snes2pc --help')"},
+        {{"--version", "extra"}, "unexpected operand 'extra' (see 'zorvane-cli --help')"},
+        {{"-V", "--", "extra"}, "unexpected operand 'extra' (see 'zorvane-cli --help')"},
+        {{"help", "--filter"},
+         "help takes no options; '--filter' is an option of snes2pc, pc2snes (see "
+         "'zorvane-cli snes2pc --help')"},
+        {{"help", "detect", "--source=x.sfc"},
+         "help takes no options; '--source' is an option of patch (see 'zorvane-cli patch "
+         "--help')"},
     };
     for (const auto& c : cases) {
         const RunResult r = run(c.args);
