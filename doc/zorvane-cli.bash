@@ -4,7 +4,7 @@
 # the program's help.
 
 _zorvane_cli() {
-    local subcommands="snes2pc pc2snes detect info patch cheat map read free checksum help"
+    local subcommands="snes2pc pc2snes detect info patch cheat map read free checksum labels help"
     local types="lorom lorom-upper hirom exlorom exhirom zsnes-ram zsnes-vram sa1 superfx norom"
     local sa1="--sa1-banks= --bmaps="
     local cur=${COMP_WORDS[COMP_CWORD]}
@@ -46,6 +46,9 @@ _zorvane_cli() {
         read) options="--type= --header --no-header --json $sa1 --rom= --pc --pointers= --size= --bank= --help" ;;
         free) options="--type= --header --no-header --json $sa1 --rom= --min= --byte= --help" ;;
         checksum) options="--type= --header --no-header --json --rom= --ips= --force --help" ;;
+        labels)
+            options="--type= --header --no-header $sa1 --rom= --from= --to= --sort= --only= --fix-names --verbose --help"
+            ;;
         help) options="--help" ;;
     esac
 
@@ -73,6 +76,24 @@ _zorvane_cli() {
         return 0
     fi
 
+    # The values of labels' own options, written "--to=mlb" or "--to mlb".
+    if [[ -z $ended && $sub == labels ]]; then
+        local option=$prev
+        [[ $prev == = ]] && option=$before
+        [[ $cur == = ]] && option=$prev
+        local values=""
+        case $option in
+            --from | --to) values="sym mlb asm json" ;;
+            --sort) values="input address name" ;;
+        esac
+        if [[ -n $values ]]; then
+            local typed=$cur
+            [[ $cur == = ]] && typed=""
+            mapfile -t COMPREPLY < <(compgen -W "$values" -- "$typed")
+            return 0
+        fi
+    fi
+
     if [[ -z $ended && $cur == -* ]]; then
         mapfile -t COMPREPLY < <(compgen -W "$options" -- "$cur")
         [[ ${COMPREPLY[0]-} == *= ]] && compopt -o nospace 2>/dev/null
@@ -81,7 +102,7 @@ _zorvane_cli() {
 
     case $sub in
         help) mapfile -t COMPREPLY < <(compgen -W "$subcommands" -- "$cur") ;;
-        detect | info | patch | free | checksum)
+        detect | info | patch | free | checksum | labels)
             compopt -o filenames 2>/dev/null
             mapfile -t COMPREPLY < <(compgen -f -- "$cur")
             ;;
