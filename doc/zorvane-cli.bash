@@ -5,8 +5,8 @@
 
 _zorvane_cli() {
     local subcommands="snes2pc pc2snes detect info patch cheat map read free checksum labels help"
-    local types="lorom lorom-upper hirom exlorom exhirom zsnes-ram zsnes-vram sa1 superfx norom"
-    local sa1="--sa1-banks= --bmaps="
+    local types="lorom lorom-upper hirom exlorom exhirom zsnes-ram zsnes-vram sa1 superfx norom sdd1 spc7110"
+    local chips="--sa1-banks= --bmaps= --sdd1-banks= --spc7110-banks="
     local cur=${COMP_WORDS[COMP_CWORD]}
     local prev=""
     ((COMP_CWORD > 0)) && prev=${COMP_WORDS[COMP_CWORD - 1]}
@@ -37,17 +37,17 @@ _zorvane_cli() {
     local options=""
     case $sub in
         snes2pc | pc2snes)
-            options="--type= --header --no-header --raw --json $sa1 --rom= --as-typed --filter --verbose --help"
+            options="--type= --header --no-header --raw --json $chips --rom= --board --as-typed --filter --verbose --help"
             ;;
         detect | info) options="--json --help" ;;
-        patch) options="--type= --header --no-header --json $sa1 --rom= --source= --help" ;;
-        cheat) options="--type= --header --no-header --json $sa1 --rom= --encode --help" ;;
-        map) options="--type= --header --no-header --json $sa1 --rom= --help" ;;
-        read) options="--type= --header --no-header --json $sa1 --rom= --pc --pointers= --size= --bank= --help" ;;
-        free) options="--type= --header --no-header --json $sa1 --rom= --min= --byte= --help" ;;
+        patch) options="--type= --header --no-header --json $chips --rom= --board --source= --help" ;;
+        cheat) options="--type= --header --no-header --json $chips --rom= --board --encode --help" ;;
+        map) options="--type= --header --no-header --json $chips --rom= --board --help" ;;
+        read) options="--type= --header --no-header --json $chips --rom= --board --pc --pointers= --size= --bank= --help" ;;
+        free) options="--type= --header --no-header --json $chips --rom= --board --min= --byte= --help" ;;
         checksum) options="--type= --header --no-header --json --rom= --ips= --force --help" ;;
         labels)
-            options="--type= --header --no-header $sa1 --rom= --from= --to= --sort= --only= --fix-names --verbose --help"
+            options="--type= --header --no-header $chips --rom= --board --from= --to= --sort= --only= --fix-names --verbose --help"
             ;;
         help) options="--help" ;;
     esac

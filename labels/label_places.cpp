@@ -63,7 +63,8 @@ static bool placeOfConversion(const Conversion& c, const MappingChoice& choice, 
         place.offset = c.snesAddress;
         return c.snesAddress >= JoypadPortFirst && c.snesAddress <= JoypadPortLast;
     case RegionVram:
-    case RegionInvalid: return false;
+    case RegionInvalid:
+    case RegionOpen: return false;
     }
     return false;
 }

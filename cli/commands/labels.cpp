@@ -571,7 +571,7 @@ const Subcommand labelsSubcommand = {
     "labels",
     "[FILE...]",
     "Label files between assemblers and debuggers",
-    CommonType | CommonHeader | CommonSa1 | CommonRom,
+    CommonType | CommonHeader | CommonSa1 | CommonRom | CommonBoard,
     {
         {"from", 0, "FORMAT", "the input format: sym, mlb, asm, json (default: as read)"},
         {"to", 0, "FORMAT", "the output format: sym, mlb, asm or json (needed)"},

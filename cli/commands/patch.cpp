@@ -361,7 +361,7 @@ const Subcommand patchSubcommand = {
     "patch",
     "PATCH...",
     "The SNES addresses an IPS or BPS patch writes",
-    CommonType | CommonHeader | CommonJson | CommonSa1 | CommonRom,
+    CommonType | CommonHeader | CommonJson | CommonSa1 | CommonRom | CommonBoard,
     {{"source", 0, "FILE", "check a BPS patch against its source file"}},
     PatchDetails,
     runPatch,

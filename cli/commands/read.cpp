@@ -407,7 +407,7 @@ const Subcommand readSubcommand = {
     "read",
     "ADDRESS [LENGTH]",
     "The bytes or the pointer table at an address of an image",
-    CommonType | CommonHeader | CommonJson | CommonSa1 | CommonRom,
+    CommonType | CommonHeader | CommonJson | CommonSa1 | CommonRom | CommonBoard,
     {
         {"pc", 0, nullptr, "ADDRESS is a file offset"},
         {"pointers", 0, "N", "read N pointers at ADDRESS"},

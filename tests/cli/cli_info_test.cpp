@@ -82,7 +82,7 @@ TEST_F(CliInfo, PlainReport) {
                   hex4(static_cast<uint16_t>(~sum)) +
                   "\n"
                   "vectors:        reset 8000, NMI 8104\n"
-                  "suggestedType:  hirom\n");
+                  "suggestedType:  spc7110\n");
 }
 
 TEST_F(CliInfo, JsonReportAndStandardInput) {
@@ -108,7 +108,7 @@ TEST_F(CliInfo, JsonReportAndStandardInput) {
                ",\"checksum\":" + std::to_string(sum) +
                ",\"resetVector\":32768,\"nmiVector\":33028,\"computedChecksum\":" +
                std::to_string(sum) +
-               ",\"checksumOk\":true,\"suggestedType\":\"hirom\",\"notice\":null,\"error\":"
+               ",\"checksumOk\":true,\"suggestedType\":\"spc7110\",\"notice\":null,\"error\":"
                "null}\n";
     };
     RunResult fromFile = run({"--json", path});

@@ -468,7 +468,10 @@ TEST(TypeNames, EverySuggestionOfInfoIsATypeName) {
     const struct {
         SuggestedChip chip;
         MapperType mapper;
-    } chips[] = {{SuggestSa1, Sa1Mapper}, {SuggestSuperFx, SuperFxMapper}};
+    } chips[] = {{SuggestSa1, Sa1Mapper},
+                 {SuggestSuperFx, SuperFxMapper},
+                 {SuggestSdd1, Sdd1Mapper},
+                 {SuggestSpc7110, Spc7110Mapper}};
     for (const auto& c : chips) {
         const char* name = suggestedTypeName(HiRom, c.chip);
         ASSERT_NE(name, nullptr) << c.chip;

@@ -23,7 +23,7 @@ TEST(CliProgram, UsageErrorsExitTwoWithOneLineOnStandardError) {
         {"snes2pc", "--json"},
         {"snes2pc", "-x", "8000"},
         {"pc2snes", "--type"},
-        {"pc2snes", "-t", "spc7110", "8000"},
+        {"pc2snes", "-t", "cx4", "8000"},
         {"pc2snes", "--type=LoROM", "8000"},
         {"snes2pc", "8000", "--headers"},
     };
@@ -95,8 +95,8 @@ TEST(CliProgram, UsageErrorsNameTheMistakeAndSuggestANearName) {
          "unknown type 'hirmo', did you mean 'hirom'? (see 'zorvane-cli pc2snes --help')"},
         {{"pc2snes", "--type=LoROM", "8000"},
          "unknown type 'LoROM', did you mean 'lorom'? (see 'zorvane-cli pc2snes --help')"},
-        {{"pc2snes", "-t", "spc7110", "8000"},
-         "unknown type 'spc7110' (see 'zorvane-cli pc2snes --help')"},
+        {{"pc2snes", "-t", "cx4", "8000"},
+         "unknown type 'cx4' (see 'zorvane-cli pc2snes --help')"},
         {{"detect", "--raw", "x.sfc"}, // an option of another subcommand
          "unknown option '--raw' (see 'zorvane-cli detect --help')"},
         {{"help", "detetc"},
