@@ -99,6 +99,31 @@ bool setSa1Registers(uint32_t cxb, uint32_t dxb, uint32_t exb, uint32_t fxb, uin
     return true;
 }
 
+// S-DD1's 4804-4807 and SPC7110's 4831-4833 (count values at values); false, keeping the
+// registers, when any is invalid.
+static bool setChipRegisters(MapperType type, const uint32_t* values, uint32_t count) {
+    MapperOptions options = choice.options;
+    options.type = type;
+    uint32_t* banks = type == Sdd1Mapper ? options.sdd1Banks : options.spc7110Banks;
+    memcpy(banks, values, count * sizeof *values);
+    if (!validMapperOptions(options))
+        return false;
+    options.type = choice.options.type;
+    choice.options = options;
+    return true;
+}
+
+PAGE_EXPORT(setSdd1Registers)
+bool setSdd1Registers(uint32_t c, uint32_t d, uint32_t e, uint32_t f) {
+    const uint32_t values[Sdd1BankRegisterCount] = {c, d, e, f};
+    return setChipRegisters(Sdd1Mapper, values, Sdd1BankRegisterCount);
+}
+
+PAGE_EXPORT(setSpc7110Registers) bool setSpc7110Registers(uint32_t d, uint32_t e, uint32_t f) {
+    const uint32_t values[Spc7110BankRegisterCount] = {d, e, f};
+    return setChipRegisters(Spc7110Mapper, values, Spc7110BankRegisterCount);
+}
+
 // One address from one side: both value texts and both labels, as the window makes them.
 PAGE_EXPORT(convertValue) bool convertValue(uint32_t side, uint32_t value) {
     const bool ok = side == SnesSide ? convertSnesWithChoice(value, choice, conversion)
@@ -245,6 +270,8 @@ static uint32_t suggestedPageType(const HeaderReport& r) {
     switch (r.suggestedChip) {
     case SuggestSa1: return RomTypeCount + Sa1Mapper;
     case SuggestSuperFx: return RomTypeCount + SuperFxMapper;
+    case SuggestSdd1: return RomTypeCount + Sdd1Mapper;
+    case SuggestSpc7110: return RomTypeCount + Spc7110Mapper;
     case SuggestMapping: break;
     }
     return r.suggestedType;

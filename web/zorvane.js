@@ -9,8 +9,10 @@ const Version = '@ZORVANE_VERSION@';
 const SnesSide = 0;
 const PcSide = 1;
 const TypeNames = ['LoROM', 'LoROM upper', 'HiROM', 'ExLoROM', 'ExHiROM', 'ZSNES RAM',
-    'ZSNES VRAM', 'SA-1', 'SuperFX', 'NoROM'];
+    'ZSNES VRAM', 'SA-1', 'SuperFX', 'NoROM', 'S-DD1', 'SPC7110'];
 const Sa1Type = 7;
+const Sdd1Type = 10;
+const Spc7110Type = 11;
 const SavestateTypes = [5, 6]; // their offsets are savestate offsets, not file offsets
 const FieldCharacters = 18; // the window reads its fields as their first 18 characters
 const RegionNames = ['ROM', 'work RAM', 'SRAM', 'register', 'reserved', 'VRAM', 'open'];
@@ -82,8 +84,14 @@ function putInput(text) {
 // Settings, kept in local storage.
 const options = {
     type: 0, header: true, format: true, pcLeft: false, compact: false,
-    sa1: ['00', '01', '02', '03'], bmaps: '0',
+    sa1: ['00', '01', '02', '03'], bmaps: '0', sdd1: ['0', '1', '2', '3'], spc7110: ['0', '1', '2'],
 };
+// The chips' bank registers: the inputs, their stored texts and the module's setter.
+const ChipRegisters = [
+    { type: Sdd1Type, id: 'sdd1', set: (values) => wasm.setSdd1Registers(...values) },
+    { type: Spc7110Type, id: 'spc7110', set: (values) => wasm.setSpc7110Registers(...values) },
+];
+const ChipBlockText = /^[0-7]$/;
 let lastInput = { side: SnesSide, text: '' };
 
 function loadStored(key, into) {
@@ -121,6 +129,7 @@ function storeInputSoon() {
 }
 
 let appliedSa1 = [0, 1, 2, 3, 0]; // the registers and BMAPS the engine took last
+const appliedChip = { sdd1: [0, 1, 2, 3], spc7110: [0, 1, 2] };
 
 function applyMapping() {
     const type = Number(options.type);
@@ -135,6 +144,15 @@ function applyMapping() {
     $('sa1-note').textContent = valid ? '' : 'Not valid: the registers keep their last values ' +
         '(bits 0-2 and 7; BMAPS 0 to 31).';
     $('sa1').hidden = type !== Sa1Type;
+    for (const chip of ChipRegisters) {
+        const texts = options[chip.id];
+        const values = texts.map(Number);
+        const valid = texts.every((text) => ChipBlockText.test(text)) && chip.set(values);
+        if (valid) appliedChip[chip.id] = values;
+        texts.forEach((_, i) => $(`${chip.id}-${i}`).setAttribute('aria-invalid', String(!valid)));
+        $(`${chip.id}-note`).textContent = valid ? '' : 'Not valid: the registers keep their last values.';
+        $(chip.id).hidden = type !== chip.type;
+    }
     $('pc-side').querySelector('label').textContent =
         SavestateTypes.includes(type) ? 'ZSNES savestate offset' : 'PC file offset';
 }
@@ -211,6 +229,7 @@ function showOptions() {
     $('format').checked = options.format;
     ['cxb', 'dxb', 'exb', 'fxb'].forEach((id, i) => { $(id).value = options.sa1[i]; });
     $('bmaps').value = options.bmaps;
+    for (const chip of ChipRegisters) options[chip.id].forEach((text, i) => { $(`${chip.id}-${i}`).value = text; });
 }
 
 function bindConverter() {
@@ -263,6 +282,12 @@ function bindConverter() {
         options.bmaps = $('bmaps').value.trim();
         optionsChanged();
     });
+    for (const chip of ChipRegisters) {
+        options[chip.id].forEach((_, i) => $(`${chip.id}-${i}`).addEventListener('input', () => {
+            options[chip.id][i] = $(`${chip.id}-${i}`).value.trim();
+            optionsChanged();
+        }));
+    }
     $('view-toggle').addEventListener('click', () => {
         options.compact = !options.compact;
         store(OptionsKey, options);
@@ -552,6 +577,8 @@ function mapWorker() {
         const e = instance.exports;
         e.setMapping(data.type, data.header, true);
         e.setSa1Registers(...data.sa1, data.bmaps);
+        e.setSdd1Registers(...data.sdd1);
+        e.setSpc7110Registers(...data.spc7110);
         const count = e.scanMap();
         const cells = data.cellCount;
         const region = new Uint8Array(cells).fill(255);
@@ -584,8 +611,10 @@ const mapCache = new Map(); // scans by mapping, so switching back is at once
 let cursor = -1; // the cell the keyboard or pointer is on
 
 function mappingKey() {
-    const sa1 = Number(options.type) === Sa1Type ? appliedSa1.join(',') : '';
-    return `${options.type}|${sa1}`;
+    const type = Number(options.type);
+    const chip = ChipRegisters.find((c) => c.type === type);
+    const registers = type === Sa1Type ? appliedSa1.join(',') : chip ? appliedChip[chip.id].join(',') : '';
+    return `${type}|${registers}`;
 }
 
 function requestMap() {
@@ -613,7 +642,8 @@ function requestMap() {
     pendingKey = key;
     worker.postMessage({
         module: compiled, key, type: Number(options.type), header: options.header,
-        sa1: appliedSa1.slice(0, 4), bmaps: appliedSa1[4], cellCount: BankCount * SlicesPerBank,
+        sa1: appliedSa1.slice(0, 4), bmaps: appliedSa1[4], sdd1: appliedChip.sdd1,
+        spc7110: appliedChip.spc7110, cellCount: BankCount * SlicesPerBank,
         slices: SlicesPerBank, priority: RegionPriority,
     });
     $('map-readout').textContent = 'Scanning the memory map\u2026';
@@ -815,7 +845,11 @@ function start() {
     loadStored(InputKey, lastInput);
     if (!Number.isInteger(options.type) || options.type < 0 || options.type >= TypeNames.length)
         options.type = 0;
-    if (!Array.isArray(options.sa1) || options.sa1.length !== 4) options.sa1 = ['00', '01', '02', '03'];
+    const texts = (list, count) => Array.isArray(list) && list.length === count &&
+        list.every((text) => typeof text === 'string');
+    if (!texts(options.sa1, 4)) options.sa1 = ['00', '01', '02', '03'];
+    if (!texts(options.sdd1, 4)) options.sdd1 = ['0', '1', '2', '3'];
+    if (!texts(options.spc7110, 3)) options.spc7110 = ['0', '1', '2'];
     bindConverter();
     window.addEventListener('pagehide', () => store(InputKey, lastInput));
     showOptions();

@@ -4,7 +4,7 @@ import { execFileSync } from 'node:child_process';
 import { cliPath } from './browser.mjs';
 
 export const TypeNames = ['lorom', 'lorom-upper', 'hirom', 'exlorom', 'exhirom', 'zsnes-ram',
-    'zsnes-vram', 'sa1', 'superfx', 'norom'];
+    'zsnes-vram', 'sa1', 'superfx', 'norom', 'sdd1', 'spc7110'];
 
 // The records of one run; input lines go to standard input. A failing run (exit 1, as for
 // an address that is not one) still gives its records.

@@ -45,13 +45,11 @@ function typedTexts(next, count) {
 }
 
 // Sets the options through the page's own controls, as a user's clicks would.
-async function chooseOptions(page, { type, header, format, sa1 }) {
+async function chooseOptions(page, { type, header, format, registers }) {
     await page.selectOption('#type', String(type));
     if ((await page.isChecked('#header')) !== header) await page.click('#header');
     if ((await page.isChecked('#format')) !== format) await page.click('#format');
-    if (sa1) {
-        for (const [id, value] of Object.entries(sa1)) await page.fill(`#${id}`, value);
-    }
+    for (const [id, value] of Object.entries(registers ?? {})) await page.fill(`#${id}`, value);
 }
 
 test('typed keys convert live, as the window shows it', async () => {
@@ -107,7 +105,12 @@ test('thousands of random inputs match zorvane-cli --as-typed over every type', 
         name, type, header: next() < 0.5, format: next() < 0.5,
     }));
     settings.push({ name: 'sa1', type: 7, header: false, format: true,
-        sa1: { cxb: '84', dxb: '05', exb: '86', fxb: '07', bmaps: '3' }, cli: ['--sa1-banks=84,05,86,07', '--bmaps=3'] });
+        registers: { cxb: '84', dxb: '05', exb: '86', fxb: '07', bmaps: '3' },
+        cli: ['--sa1-banks=84,05,86,07', '--bmaps=3'] });
+    settings.push({ name: 'sdd1', type: 10, header: true, format: true,
+        registers: { 'sdd1-0': '7', 'sdd1-1': '0', 'sdd1-2': '5', 'sdd1-3': '2' }, cli: ['--sdd1-banks=7,0,5,2'] });
+    settings.push({ name: 'spc7110', type: 11, header: false, format: false,
+        registers: { 'spc7110-0': '3', 'spc7110-1': '6', 'spc7110-2': '0' }, cli: ['--spc7110-banks=3,6,0'] });
     let compared = 0;
     for (const s of settings) {
         await chooseOptions(page, s);

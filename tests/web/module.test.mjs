@@ -50,8 +50,11 @@ test('the report reads as JSON for any title and agrees with zorvane-cli info', 
 test('limits: an image past 128 MiB and a type past the last are refused', () => {
     assert.equal(e.imageBuffer(128 * 1024 * 1024 + 1), 0);
     assert.notEqual(e.imageBuffer(16), 0);
-    assert.equal(e.setMapping(10, 1, 1), 0);
-    assert.equal(e.setMapping(9, 1, 1), 1);
+    assert.equal(e.setMapping(12, 1, 1), 0);
+    assert.equal(e.setMapping(11, 1, 1), 1);
+    assert.equal(e.setSdd1Registers(0, 1, 2, 8), 0);
+    assert.equal(e.setSdd1Registers(7, 6, 5, 4), 1);
+    assert.equal(e.setSpc7110Registers(8, 0, 0), 0);
     assert.equal(e.setSa1Registers(0x40, 1, 2, 3, 0), 0);
     assert.equal(e.setSa1Registers(0x87, 1, 2, 3, 31), 1);
     assert.equal(e.setSa1Registers(0, 1, 2, 3, 32), 0);
