@@ -137,19 +137,29 @@ bool isTopMost(HWND window) {
     return (GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0;
 }
 
+// The window manager hands the keyboard to a new window a moment after it shows.
+static void waitForKeyboard(HWND window) {
+    if (window)
+        waitUntil([&] { return GetForegroundWindow() == window; }, StepWaitMs);
+}
+
 Session::Session() : run(windowsPath(ZORVANE_EXE), ZORVANE_DESKTOP_DIR) {
     window = run.started ? run.mainWindow() : nullptr;
+    waitForKeyboard(window);
 }
 
 Session::Session(DWORD options, int32_t x, int32_t y, const wchar_t* text)
     : run((writeSettings(options, text, &x, &y), windowsPath(ZORVANE_EXE)), ZORVANE_DESKTOP_DIR) {
     window = run.started ? run.mainWindow() : nullptr;
+    waitForKeyboard(window);
 }
 
 HWND Session::next() {
     HWND replaced = run.mainWindow(window);
-    if (replaced)
+    if (replaced) {
         window = replaced;
+        waitForKeyboard(window);
+    }
     return replaced;
 }
 

@@ -5,6 +5,8 @@
 // dragging and reopening, and Top Most. A screenshot after each step.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -62,6 +64,7 @@ void clickIntoField(HWND window, int id) {
 }
 
 void quit(Session& s) {
+    EXPECT_TRUE(waitUntil([&] { return GetForegroundWindow() == s.window; }, StepWaitMs));
     ASSERT_TRUE(pressKeys("Escape"));
     EXPECT_EQ(s.run.exitCode(), 0);
 }
@@ -296,6 +299,313 @@ TEST(RealInput, EnterOpensTheFileDialogAndEscapeCancelsIt) {
     EXPECT_TRUE(IsWindow(s.window));
     EXPECT_EQ(controlText(s.window, IDC_EDIT_RIGHT), L"808000");
     EXPECT_EQ(waitForFocus(s.window, IDC_EDIT_RIGHT), IDC_EDIT_RIGHT);
+    quit(s);
+}
+
+// --- menus --------------------------------------------------------------------------
+
+int openMenus(DWORD process) {
+    int count = 0;
+    for (HWND w = FindWindowExW(nullptr, nullptr, L"#32768", nullptr); w;
+         w = FindWindowExW(nullptr, w, L"#32768", nullptr)) {
+        DWORD owner = 0;
+        GetWindowThreadProcessId(w, &owner);
+        count += owner == process && IsWindowVisible(w);
+    }
+    return count;
+}
+
+// Presses the keys; at each "|" it waits until one more menu has opened, so that no key
+// reaches a menu before it shows.
+bool pressMenuKeys(DWORD process, const std::string& keys) {
+    size_t from = 0;
+    for (;;) {
+        const size_t bar = keys.find('|', from);
+        const int before = openMenus(process);
+        if (!pressKeys(keys.substr(from, bar == std::string::npos ? bar : bar - from)))
+            return false;
+        if (bar == std::string::npos)
+            return true;
+        if (!waitUntil([&] { return openMenus(process) > before; }, StepWaitMs))
+            return false;
+        from = bar + 1;
+    }
+}
+
+enum Effect { FieldText, TopMost, OpensDialog, Exits };
+
+struct MenuStep {
+    const char* typed; // into the PC field first, or none
+    const char* keys;
+    Effect effect;
+    int field;
+    const wchar_t* expected; // the field's text, "on"/"off", or a dialog's title
+};
+
+int dialogShots = 0;
+
+// Waits for a step's effect in the window; a dialog it opens is closed with Escape.
+void expectEffect(Session& s, const MenuStep& step) {
+    const DWORD process = s.run.process.dwProcessId;
+    const std::wstring expected = step.expected ? step.expected : L"";
+    switch (step.effect) {
+    case FieldText: EXPECT_EQ(waitForText(s.window, step.field, expected), expected); break;
+    case TopMost:
+        EXPECT_TRUE(
+            waitUntil([&] { return isTopMost(s.window) == (expected == L"on"); }, StepWaitMs));
+        break;
+    case OpensDialog: {
+        HWND dialog = waitForPopup(process, L"#32770", expected.c_str());
+        ASSERT_NE(dialog, nullptr);
+        screenshot(process, "menu-dialog-" + std::to_string(dialogShots++));
+        ASSERT_TRUE(pressKeys("Escape"));
+        EXPECT_TRUE(waitUntil([&] { return !IsWindow(dialog); }, StepWaitMs));
+        break;
+    }
+    case Exits: EXPECT_EQ(s.run.exitCode(), 0); break;
+    }
+}
+
+// Alt and the menu letters in the Large layout, the PC side on the left. Two letters are
+// shared: H by HiROM and the copier-header item, X by ExLoROM and Exit. Windows would only
+// move between the items that share a letter, Wine runs the first at once, so those four
+// items are reached with the arrow keys and Enter instead (a menu opens with its first
+// item selected). The types show in the SNES field's conversion of the PC text.
+TEST(RealInput, MenuLettersReachEveryItemOfTheLargeLayout) {
+    const int Snes = IDC_EDIT_RIGHT, Pc = IDC_EDIT_LEFT;
+    const MenuStep steps[] = {
+        {nullptr, "alt+r|o", FieldText, Snes, L"$80:8000"},
+        {nullptr, "alt+r|l", FieldText, Snes, L"$00:8000"},
+        {nullptr, "alt+r|Down Down Return", FieldText, Snes, L"$C0:0000"},      // HiROM
+        {nullptr, "alt+r|Down Down Down Return", FieldText, Snes, L"$80:8000"}, // ExLoROM
+        {nullptr, "alt+r|e", FieldText, Snes, L"$C0:0000"},
+        {"1C13", "alt+r|r", FieldText, Snes, L"$7E:1000"},
+        {"22C13", "alt+r|v", FieldText, Snes, L"$00:1000"},
+        {"200", "alt+r|l", FieldText, Snes, L"$00:8000"},
+        // the copier header
+        {nullptr, "alt+r|Down Down Down Down Down Down Down Return", FieldText, Snes, L"$00:8200"},
+        {nullptr, "alt+o|f", FieldText, Snes, L"008200"},
+        {nullptr, "alt+o|f", FieldText, Snes, L"$00:8200"},
+        {nullptr, "alt+o|t", TopMost, 0, L"off"},
+        {nullptr, "alt+o|t", TopMost, 0, L"on"},
+        {nullptr, "alt+r|a", OpensDialog, 0, L"Open"},
+        {nullptr, "alt+h|a", OpensDialog, 0, L"About Zorvane"},
+        // the sides swap: the PC text moves to the right
+        {nullptr, "alt+o|p", FieldText, Snes, L"200"},
+        {nullptr, "alt+r|Down Down Down Down Down Down Down Down Down Return", Exits, 0, nullptr},
+    };
+    Session s(inLayout(Large), 80, 60, L"200");
+    ASSERT_NE(s.window, nullptr);
+    const DWORD process = s.run.process.dwProcessId;
+    for (const MenuStep& step : steps) {
+        SCOPED_TRACE(step.keys);
+        if (step.typed) {
+            ASSERT_NO_FATAL_FAILURE(clickIntoField(s.window, Pc));
+            ASSERT_TRUE(typeText(step.typed));
+            const std::wstring typed(step.typed, step.typed + std::strlen(step.typed));
+            EXPECT_EQ(waitForText(s.window, Pc, typed), typed);
+        }
+        ASSERT_TRUE(pressMenuKeys(process, step.keys));
+        expectEffect(s, step);
+        if (step.effect != Exits)
+            screenshot(process, "menu-letters-" + std::to_string(&step - steps));
+    }
+}
+
+// A right click on the caption opens the program's own system menu (Wine draws the caption,
+// the window manager none): its layout items and its three submenus work from the keyboard.
+TEST(RealInput, RightClickOnTheCaptionOpensTheSystemMenu) {
+    struct Step {
+        const char* keys;
+        int layout;
+        int box; // a radio button or check box of the Expanded layout, and its state after
+        DWORD_PTR state;
+        const wchar_t* dialog;
+    };
+    const Step steps[] = {
+        {"l", Large, 0, 0, nullptr},
+        {"e", Expanded, 0, 0, nullptr},
+        {"o|t", Expanded, IDC_CHECK_TOPMOST, BST_UNCHECKED, nullptr},
+        {"o|f", Expanded, IDC_CHECK_FORMAT, BST_UNCHECKED, nullptr},
+        {"h|a", Expanded, 0, 0, L"About Zorvane"},
+        // R is Restore's letter too: the ROM submenu is the third item from the bottom.
+        {"Up Up Up Right|Down Down Return", Expanded, IDC_RADIO_HIROM, BST_CHECKED, nullptr},
+    };
+    Session s(SnesText, 80, 60, L"808000");
+    ASSERT_NE(s.window, nullptr);
+    const DWORD process = s.run.process.dwProcessId;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.keys);
+        ASSERT_TRUE(clickAt(captionPoint(s.window), 3));
+        HWND menu = waitForPopup(process, L"#32768");
+        ASSERT_NE(menu, nullptr);
+        screenshot(process, std::string("system-menu-") + std::to_string(&step - steps));
+        HWND before = s.window;
+        ASSERT_TRUE(pressMenuKeys(process, step.keys));
+        if (layoutOf(before) != step.layout) {
+            ASSERT_NE(s.next(), nullptr);
+        }
+        EXPECT_EQ(layoutOf(s.window), step.layout);
+        if (step.box) {
+            EXPECT_TRUE(waitUntil([&] { return checkState(s.window, step.box) == step.state; },
+                                  StepWaitMs));
+        }
+        if (step.dialog) {
+            HWND dialog = waitForPopup(process, L"#32770", step.dialog);
+            ASSERT_NE(dialog, nullptr);
+            ASSERT_TRUE(pressKeys("Escape"));
+            EXPECT_TRUE(waitUntil([&] { return !IsWindow(dialog); }, StepWaitMs));
+        }
+    }
+    EXPECT_EQ(controlText(s.window, IDC_EDIT_RIGHT), L"808000");
+    quit(s);
+}
+
+// --- placement ----------------------------------------------------------------------
+
+RECT rectOf(HWND window) {
+    RECT r = {};
+    GetWindowRect(window, &r);
+    return r;
+}
+
+bool waitForTopLeft(HWND window, long left, long top) {
+    return waitUntil(
+        [&] {
+            const RECT r = rectOf(window);
+            return r.left == left && r.top == top;
+        },
+        StepWaitMs);
+}
+
+// Dragged by its caption, closed with Escape and started again, the window opens where it
+// was left; so it does after a layout switch.
+TEST(RealInput, ADraggedWindowReopensWhereItWasLeft) {
+    struct Case {
+        const char* name;
+        const char* switchKey; // pressed before the drag, or none
+        int layout;
+        long dx, dy;
+    };
+    const Case cases[] = {
+        {"expanded", nullptr, Expanded, 220, 140},
+        {"medium", "F3", Medium, -150, 100},
+    };
+    writeSettings(SnesText, L"808000", nullptr, nullptr);
+    {
+        Session first(SnesText, 80, 60, L"808000");
+        ASSERT_NE(first.window, nullptr);
+        quit(first);
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RECT dropped;
+        {
+            Session s;
+            ASSERT_NE(s.window, nullptr);
+            if (c.switchKey) {
+                ASSERT_NO_FATAL_FAILURE(clickIntoField(s.window, IDC_EDIT_RIGHT));
+                ASSERT_TRUE(pressKeys(c.switchKey));
+                ASSERT_NE(s.next(), nullptr);
+            }
+            ASSERT_EQ(layoutOf(s.window), c.layout);
+            const RECT start = rectOf(s.window);
+            const POINT from = captionPoint(s.window);
+            ASSERT_TRUE(dragFromTo(from, {from.x + c.dx, from.y + c.dy}));
+            EXPECT_TRUE(waitForTopLeft(s.window, start.left + c.dx, start.top + c.dy));
+            dropped = rectOf(s.window);
+            screenshot(s.run.process.dwProcessId, std::string("dragged-") + c.name);
+            quit(s);
+        }
+        Session again;
+        ASSERT_NE(again.window, nullptr);
+        EXPECT_EQ(layoutOf(again.window), c.layout);
+        EXPECT_TRUE(waitForTopLeft(again.window, dropped.left, dropped.top));
+        screenshot(again.run.process.dwProcessId, std::string("reopened-") + c.name);
+        quit(again);
+    }
+}
+
+// --- Top Most -----------------------------------------------------------------------
+
+const COLORREF CoverColor = RGB(255, 0, 255);
+
+LRESULT CALLBACK coverProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+// Runs this process's own messages (the cover window paints) for a while.
+void pumpFor(DWORD ms) {
+    const DWORD start = GetTickCount();
+    do {
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+        Sleep(20);
+    } while (GetTickCount() - start < ms);
+}
+
+COLORREF screenPixel(POINT at) {
+    HDC screen = GetDC(nullptr);
+    const COLORREF c = GetPixel(screen, at.x, at.y);
+    ReleaseDC(nullptr, screen);
+    return c;
+}
+
+// Another program's window, activated by a click, stays below a Top Most Zorvane and
+// comes above it once the option is off.
+TEST(RealInput, TopMostKeepsTheWindowAboveAnother) {
+    Session s(SnesText, 80, 60, L"808000");
+    ASSERT_NE(s.window, nullptr);
+    const DWORD process = s.run.process.dwProcessId;
+
+    WNDCLASSW wc = {};
+    wc.lpfnWndProc = coverProc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.hbrBackground = CreateSolidBrush(CoverColor);
+    wc.lpszClassName = L"ZorvaneCover";
+    RegisterClassW(&wc);
+    const RECT z = rectOf(s.window);
+    // Over the window's left half, reaching out past its left edge, clear of the check boxes.
+    HWND cover = CreateWindowExW(0, wc.lpszClassName, L"Cover", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                                 z.left - 60, z.top + 150, 200, 250, nullptr, nullptr, wc.hInstance,
+                                 nullptr);
+    ASSERT_NE(cover, nullptr);
+    pumpFor(500);
+    const RECT c = rectOf(cover);
+    const POINT onCover = {c.left + 20, (c.top + c.bottom) / 2};
+    const POINT overlap = {(std::max(c.left, z.left) + std::min(c.right, z.right)) / 2,
+                           (std::max(c.top, z.top) + std::min(c.bottom, z.bottom)) / 2};
+    ASSERT_LT(onCover.x, z.left);
+    const POINT topMostBox = centerOf(GetDlgItem(s.window, IDC_CHECK_TOPMOST));
+
+    struct Step {
+        bool clickTopMost; // before the click on the cover
+        bool topMost;
+        const char* shot;
+    };
+    const Step steps[] = {
+        {false, true, "topmost-on"},
+        {true, false, "topmost-off"},
+        {true, true, "topmost-on-again"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.shot);
+        if (step.clickTopMost) {
+            ASSERT_TRUE(clickAt(topMostBox));
+            EXPECT_TRUE(waitUntil([&] { return isTopMost(s.window) == step.topMost; }, StepWaitMs));
+        }
+        ASSERT_TRUE(clickAt(onCover));
+        pumpFor(700);
+        EXPECT_EQ(isTopMost(s.window), step.topMost);
+        EXPECT_EQ(screenPixel(overlap) == CoverColor, !step.topMost);
+        screenshot(process, step.shot);
+    }
+    DestroyWindow(cover);
+    pumpFor(200);
+    ASSERT_NO_FATAL_FAILURE(clickIntoField(s.window, IDC_EDIT_RIGHT));
     quit(s);
 }
 
