@@ -13,6 +13,9 @@
 
 namespace {
 
+// Screen pixels as they are, whatever the DPI the program under test runs at.
+const bool DpiAware = SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
+
 const int KeyDelayMs = 60;   // between the keys of one xdotool call, as a quick typist
 const int DragSteps = 8;     // pointer moves between press and release
 const int CaptionInset = 40; // past the caption's icon
