@@ -8,7 +8,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "cli/rom_type_names.h"
+#include "notation/mapping_names.h"
+#include "cli/rom_in_hand.h"
 #include "cli/text_writers.h"
 #include "cli/usage.h"
 
@@ -25,71 +26,26 @@ static uint32_t fieldValue(const char* bytes, size_t count) {
     return parseAddressText(field);
 }
 
-// "%0NX": at least minDigits digits, more for a larger value.
-static char* putHex(char* p, uint32_t value, uint32_t minDigits) {
-    uint32_t count = minDigits;
-    while (count < 8 && (value >> (4 * count)) != 0)
-        count++;
-    for (uint32_t i = count; i > 0; i--) {
-        p[i - 1] = UpperHexDigits[value & 0xF];
-        value >>= 4;
-    }
-    return p + count;
-}
-
-constexpr uint32_t TwoDigitBanks = 0x1000000; // below it a bank has two digits
-
-// "$%02X:%04X", as the labels show an address. Every address the conversions give lies
-// below TwoDigitBanks; the general form stays for any other.
-static char* putBankForm(char* p, uint32_t value) {
-    if (value >= TwoDigitBanks) {
-        *p++ = '$';
-        p = putHex(p, value >> 16, 2);
-        *p++ = ':';
-        return putHex(p, value & 0xFFFF, 4);
-    }
-    p[0] = '$';
-    p[1] = UpperHexDigits[(value >> 20) & 0xF];
-    p[2] = UpperHexDigits[(value >> 16) & 0xF];
-    p[3] = ':';
-    p[4] = UpperHexDigits[(value >> 12) & 0xF];
-    p[5] = UpperHexDigits[(value >> 8) & 0xF];
-    p[6] = UpperHexDigits[(value >> 4) & 0xF];
-    p[7] = UpperHexDigits[value & 0xF];
-    return p + 8;
-}
-
 // What the other field shows: "$BB:OOOO", or "%06X" without the format option.
 static char* putValue(char* p, uint32_t value, bool formatResults) {
     return formatResults ? putBankForm(p, value) : putHex(p, value, 6);
 }
 
 static bool convert(const ConvertSettings& settings, uint32_t value, Conversion& c) {
-    if (settings.mapper) {
-        return settings.from == SnesSide
-                   ? convertSnesAddressMapped(value, settings.mapperOptions, c)
-                   : convertPcAddressMapped(value, settings.mapperOptions, c);
-    }
     if (settings.from == SnesSide)
-        return convertSnesAddress(value, settings.romType, settings.includeCopierHeader, c);
-    return convertPcAddress(value, settings.romType, settings.includeCopierHeader, c);
-}
-
-// The -t name of the settings' mapping.
-static const char* typeName(const ConvertSettings& settings) {
-    return settings.mapper ? mapperTypeName(settings.mapperOptions.type)
-                           : romTypeName(settings.romType);
+        return convertSnesWithChoice(value, settings.mapping, c);
+    return convertPcWithChoice(value, settings.mapping, c);
 }
 
 // The keys every record of this run shares, from "from" to "snes".
 static void makeJsonHead(AddressConverter& converter) {
     const ConvertSettings& settings = converter.settings;
-    const char* type = typeName(settings);
+    const char* type = mappingChoiceName(settings.mapping);
     const int length =
         snprintf(converter.jsonHead, sizeof converter.jsonHead,
                  ",\"from\":\"%s\",\"type\":\"%s\",\"header\":%s,\"snes\":",
                  settings.from == SnesSide ? "snes" : "pc", type != nullptr ? type : "",
-                 settings.includeCopierHeader ? "true" : "false");
+                 settings.mapping.options.includeCopierHeader ? "true" : "false");
     converter.jsonHeadLength = length > 0 ? static_cast<size_t>(length) : 0;
 }
 
@@ -101,7 +57,6 @@ static char* putJsonHead(char* p, const AddressConverter& converter) {
 void startAddressConverter(AddressConverter& converter, const ConvertSettings& settings,
                            OutputBuffer& out) {
     converter.settings = settings;
-    converter.settings.mapperOptions.includeCopierHeader = settings.includeCopierHeader;
     converter.out = &out;
     converter.heldLength = 0;
     converter.overflowed = false;
@@ -109,6 +64,20 @@ void startAddressConverter(AddressConverter& converter, const ConvertSettings& s
     converter.rejected = 0;
     makeJsonHead(converter);
 }
+
+enum ImagePlace { NoFileOffset, InsideImage, OutsideImage };
+
+// Where the result's file offset lies in the held image: the typed offset, or the offset a
+// ROM address gives.
+static ImagePlace imagePlace(const ConvertSettings& settings, const Conversion& c) {
+    if (!settings.romHeld || !choiceMapsImage(settings.mapping))
+        return NoFileOffset;
+    if (settings.from == SnesSide && !(c.region == RegionRom && c.pcHasValue))
+        return NoFileOffset;
+    return offsetInRom(c.pcAddress) ? InsideImage : OutsideImage;
+}
+
+static const char OutsideRemark[] = " (outside the image)";
 
 // "Caption $BB:OOOO -> Caption $BB:OOOO", the side typed into first.
 static void writePlainResult(OutputBuffer& out, const ConvertSettings& settings,
@@ -123,6 +92,8 @@ static void writePlainResult(OutputBuffer& out, const ConvertSettings& settings,
     p = putText(p, fromSnes ? c.pcCaption : c.snesCaption);
     *p++ = ' ';
     p = putBankForm(p, fromSnes ? c.pcAddress : c.snesAddress);
+    if (imagePlace(settings, c) == OutsideImage)
+        p = putText(p, OutsideRemark);
     *p++ = '\n';
     outputCommit(out, p);
 }
@@ -148,18 +119,6 @@ static void writeAsTypedJsonTail(const AddressConverter& converter, const Conver
     outputCommit(out, p);
 }
 
-static const char* const RegionNames[] = {
-    "rom", "wram", "sram", "register", "reserved", "vram", "invalid",
-};
-static_assert(sizeof RegionNames / sizeof RegionNames[0] == RegionInvalid + 1,
-              "a name for every region");
-
-static char* putNumberOrNull(char* p, bool hasValue, uint32_t value) {
-    if (!hasValue)
-        return putText(p, "null");
-    return putDecimal(p, value);
-}
-
 // The keys after "input": a side without a value has null for its number, and the region
 // names what the SNES-side address is. A cheat code's record leaves the value text out, as
 // its own value stands there.
@@ -183,8 +142,15 @@ static void writeJsonTail(const AddressConverter& converter, const Conversion& c
     p = putText(p, "\",\"pcCaption\":\"");
     p = putText(p, c.pcCaption);
     p = putText(p, "\",\"region\":\"");
-    p = putText(p, RegionNames[c.region]);
-    p = putText(p, "\"}\n");
+    p = putText(p, RegionNames[c.region].json);
+    *p++ = '"';
+    if (settings.romHeld) {
+        const ImagePlace place = imagePlace(settings, c);
+        p = putText(p, place == NoFileOffset  ? ",\"inImage\":null"
+                       : place == InsideImage ? ",\"inImage\":true"
+                                              : ",\"inImage\":false");
+    }
+    p = putText(p, "}\n");
     outputCommit(out, p);
 }
 

@@ -1,6 +1,6 @@
 // One address through the direct conversion core and its result line, plain or JSON,
 // written straight into the output buffer. By default the address must have one of the
-// strict forms (cli/address_forms.h); one that has none is reported and counted, and the
+// strict forms (notation/address_forms.h); one that has none is reported and counted, and the
 // other addresses still convert. With asTyped it reads as the window's field does, and
 // the result lines are those of earlier versions exactly. An address may arrive whole (an
 // argument, a line inside one read) or in pieces (a line split between reads, or a long
@@ -10,34 +10,30 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "cli/address_forms.h"
+#include "notation/address_forms.h"
 #include "cli/json_text.h"
 #include "cli/output_buffer.h"
 #include "cli/subcommand.h"
 #include "engine/engine.h"
-#include "engine/mapper_options.h"
+#include "engine/mapping_choice.h"
 
 struct ConvertSettings {
     EditedSide from = SnesSide;
-    RomType romType = LoRom;
-    bool includeCopierHeader = true;
+    MappingChoice mapping;
     bool formatResults = true;
     bool json = false;
     bool asTyped = false;
-    bool mapper = false;         // an added mapper: mapperOptions instead of romType
-    MapperOptions mapperOptions; // its header is includeCopierHeader, set when starting
+    bool romHeld = false; // --rom: results say whether their file offset lies in the image
 };
 
 // The settings of a run from the command line's common options, converting from one side.
 inline ConvertSettings convertSettingsOf(const CommonSettings& common, EditedSide from) {
     ConvertSettings settings;
     settings.from = from;
-    settings.romType = common.romType;
-    settings.includeCopierHeader = common.includeCopierHeader;
+    settings.mapping = common.mapping;
     settings.formatResults = common.formatResults;
     settings.json = common.json;
-    settings.mapper = common.mapper;
-    settings.mapperOptions = common.mapperOptions;
+    settings.romHeld = common.rom != nullptr;
     return settings;
 }
 

@@ -78,7 +78,7 @@ static void replaceToken(AddressFilter& filter) {
     OutputBuffer& out = *filter.out;
     const bool fromSnes = s.from == SnesSide;
     Conversion c;
-    const bool converted = convertWith(s.core, tokenValue(filter), c);
+    const bool converted = convertWith(s.conversion, tokenValue(filter), c);
     const bool hasValue = converted && (fromSnes ? c.pcHasValue : c.snesHasValue);
     if (!hasValue) {
         outputBytes(out, filter.pending, filter.pendingLength);

@@ -9,15 +9,15 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "cli/conversion_core.h"
+#include "engine/mapping_choice.h"
 #include "cli/output_buffer.h"
 
 constexpr size_t FilterTokenLimit = 8; // "$BB:OOOO" and "0xBBOOOO"
 
-// The conversion the tokens go through (the engine's core or any other, in the direction
+// The conversion the tokens go through (a mapping choice's or any other, in the direction
 // of `from`) and how its values are written.
 struct FilterSettings {
-    ConversionCore core;
+    BoundConversion conversion;
     EditedSide from;    // SnesSide: tokens are SNES addresses, PC values replace them
     bool formatResults; // values as $BB:OOOO, else BBOOOO
     bool annotate;

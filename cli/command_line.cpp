@@ -8,32 +8,27 @@
 #include <cstdio>
 #include <cstring>
 
-#include "cli/mapper_option_text.h"
-#include "cli/rom_type_names.h"
+#include "notation/mapper_option_text.h"
+#include "notation/mapping_names.h"
+#include "cli/common_options.h"
+#include "cli/rom_in_hand.h"
 #include "cli/subcommands.h"
 #include "cli/suggestion.h"
 #include "cli/usage.h"
 
-// getopt_long's return values for the options; short options return their letter.
+// getopt_long's return values for the options beside the common ones (cli/common_options.h);
+// short options return their letter.
 enum OptionId : int {
     IdOperand = 1, // what getopt_long returns for an operand in "-" mode
     IdHelp = 'h',
     IdVersion = 'V',
-    IdType = 't',
-    IdHeader = 256,
-    IdNoHeader,
-    IdRaw,
-    IdJson,
-    IdSa1Banks,
-    IdBmaps,
     IdOwnFirst = 512, // + the own option's index
 };
 
-// help, type, header, no-header, raw, json, sa1-banks and bmaps; a new common option needs a
-// row here too.
-constexpr int CommonOptionRows = 8;
-constexpr int OptionTableSize = CommonOptionRows + OwnOptionLimit;
-constexpr size_t ShortOptionsSize = 8 + 2 * OwnOptionLimit; // "-:", h, t: and the own letters
+// help, the common options and the own ones; the short options "-:", h, and a letter with
+// its ':' for each common and own option.
+constexpr int OptionTableSize = 1 + CommonOptionCount + OwnOptionLimit;
+constexpr size_t ShortOptionsSize = 4 + 2 * (CommonOptionCount + OwnOptionLimit);
 constexpr size_t MessageSize = 256;
 
 struct OptionTable {
@@ -79,21 +74,12 @@ static void buildSubcommandTable(const Subcommand& subcommand, OptionTable& tabl
     startTable(table, "-:");
     addShort(table, 'h', false);
     addLong(table, "help", nullptr, IdHelp);
-    if (subcommand.commonOptions & CommonType) {
-        addShort(table, 't', true);
-        addLong(table, "type", "TYPE", IdType);
-    }
-    if (subcommand.commonOptions & CommonHeader) {
-        addLong(table, "header", nullptr, IdHeader);
-        addLong(table, "no-header", nullptr, IdNoHeader);
-    }
-    if (subcommand.commonOptions & CommonRaw)
-        addLong(table, "raw", nullptr, IdRaw);
-    if (subcommand.commonOptions & CommonJson)
-        addLong(table, "json", nullptr, IdJson);
-    if (subcommand.commonOptions & CommonSa1) {
-        addLong(table, "sa1-banks", "C,D,E,F", IdSa1Banks);
-        addLong(table, "bmaps", "N", IdBmaps);
+    for (const CommonOption& common : CommonOptions) {
+        if ((subcommand.commonOptions & common.group) == 0)
+            continue;
+        if (common.shortName != '\0')
+            addShort(table, common.shortName, common.valueName != nullptr);
+        addLong(table, common.name, common.valueName, common.id);
     }
     for (int i = 0; i < OwnOptionLimit && subcommand.own[i].name != nullptr; i++) {
         const OwnOption& own = subcommand.own[i];
@@ -195,11 +181,7 @@ static int reportOptionError(const Subcommand* subcommand, const OptionTable& ta
 static int takeType(const Subcommand& subcommand, const char* name, CommonSettings& settings) {
     const RomTypeName* row = findTypeName(name);
     if (row != nullptr) {
-        settings.mapper = row->mapper;
-        if (row->mapper)
-            settings.mapperOptions.type = row->mapperType;
-        else
-            settings.romType = row->type;
+        setMappingType(*row, settings.mapping);
         return -1;
     }
     const char* names[64];
@@ -212,7 +194,7 @@ static int takeType(const Subcommand& subcommand, const char* name, CommonSettin
 // --sa1-banks=C,D,E,F (four hex bytes, bits 3-6 clear) or --bmaps=N (0-31).
 static int takeSa1Option(const Subcommand& subcommand, bool banks, const char* text,
                          CommonSettings& settings) {
-    MapperOptions& options = settings.mapperOptions;
+    MapperOptions& options = settings.mapping.options;
     if (banks ? parseSa1Banks(text, options.sa1Banks) : parseBmaps(text, options.bmaps))
         return -1;
     return usageError(&subcommand,
@@ -255,10 +237,15 @@ int parseInvocation(const Subcommand& subcommand, int argc, char** argv, Invocat
             if (status >= 0)
                 return status;
             sa1OptionGiven = sa1OptionGiven || id != IdType;
+            call.settings.typeGiven = call.settings.typeGiven || id == IdType;
             continue;
         }
-        case IdHeader: call.settings.includeCopierHeader = true; continue;
-        case IdNoHeader: call.settings.includeCopierHeader = false; continue;
+        case IdHeader:
+        case IdNoHeader:
+            call.settings.mapping.options.includeCopierHeader = id == IdHeader;
+            call.settings.headerGiven = true;
+            continue;
+        case IdRom: call.settings.rom = optarg; continue;
         case IdRaw: call.settings.formatResults = false; continue;
         case IdJson: call.settings.json = true; continue;
         case '?':
@@ -271,7 +258,11 @@ int parseInvocation(const Subcommand& subcommand, int argc, char** argv, Invocat
         call.ownValue[own] = optarg;
     }
     // The SA-1 registers change only an SA-1 mapping: with another type they are a mistake.
-    if (sa1OptionGiven && !(call.settings.mapper && call.settings.mapperOptions.type == Sa1Mapper))
+    // (With --rom the image may choose sa1; the held image checks it then.)
+    const MappingChoice& mapping = call.settings.mapping;
+    call.settings.sa1Given = sa1OptionGiven;
+    const bool typeFromImage = call.settings.rom != nullptr && !call.settings.typeGiven;
+    if (sa1OptionGiven && !typeFromImage && !(mapping.mapper && mapping.options.type == Sa1Mapper))
         return usageError(&subcommand, "--sa1-banks and --bmaps need '-t sa1'");
     // Everything after "--" is an operand.
     for (int i = optind; i < argc; i++)
@@ -308,8 +299,13 @@ int runCommandLine(int argc, char** argv) {
         return usageError(nullptr, "unknown subcommand", argv[optind],
                           closestSubcommandName(argv[optind]));
     Invocation call;
-    const int status = parseInvocation(*subcommand, argc - optind, argv + optind, call);
+    int status = parseInvocation(*subcommand, argc - optind, argv + optind, call);
     if (status >= 0)
         return status;
+    if (call.settings.rom != nullptr) {
+        status = takeRomOption(call);
+        if (status >= 0)
+            return status;
+    }
     return subcommand->run(call);
 }

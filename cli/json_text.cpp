@@ -126,3 +126,27 @@ void writeJsonString(OutputBuffer& out, const char* text) {
     writeJsonBytes(out, writer, text, strlen(text));
     endJsonString(out, writer);
 }
+
+void writeJsonKey(OutputBuffer& out, const char* key) {
+    outputBytes(out, ",\"", 2);
+    outputText(out, key);
+    outputBytes(out, "\":", 2);
+}
+
+void writeJsonStringOrNull(OutputBuffer& out, const char* text) {
+    if (text == nullptr)
+        outputText(out, "null");
+    else
+        writeJsonString(out, text);
+}
+
+void writeJsonNumberOrNull(OutputBuffer& out, bool known, uint64_t value) {
+    if (known)
+        outputDecimal(out, value);
+    else
+        outputText(out, "null");
+}
+
+void writeJsonBoolOrNull(OutputBuffer& out, bool known, bool value) {
+    outputText(out, !known ? "null" : value ? "true" : "false");
+}

@@ -23,3 +23,24 @@ void endJsonString(OutputBuffer& out, JsonStringWriter& writer);
 
 // A whole NUL-terminated text as one JSON string.
 void writeJsonString(OutputBuffer& out, const char* text);
+
+// The values of a record's keys, null where a value is absent, and a key after the first
+// (`,"key":`). Every subcommand's JSON records are written with these.
+void writeJsonKey(OutputBuffer& out, const char* key);
+void writeJsonStringOrNull(OutputBuffer& out, const char* text); // null for a null text
+void writeJsonNumberOrNull(OutputBuffer& out, bool known, uint64_t value);
+void writeJsonBoolOrNull(OutputBuffer& out, bool known, bool value);
+
+// A key and its value, for records written key by key.
+inline void writeJsonStringField(OutputBuffer& out, const char* key, const char* text) {
+    writeJsonKey(out, key);
+    writeJsonStringOrNull(out, text);
+}
+inline void writeJsonNumberField(OutputBuffer& out, const char* key, bool known, uint64_t value) {
+    writeJsonKey(out, key);
+    writeJsonNumberOrNull(out, known, value);
+}
+inline void writeJsonBoolField(OutputBuffer& out, const char* key, bool known, bool value) {
+    writeJsonKey(out, key);
+    writeJsonBoolOrNull(out, known, value);
+}

@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "cli/text_writers.h"
+
 void startOutput(OutputBuffer& out, FILE* stream) {
     out.stream = stream;
     out.used = 0;
@@ -38,12 +40,7 @@ void outputText(OutputBuffer& out, const char* text) {
     outputBytes(out, text, strlen(text));
 }
 
-void outputDecimal(OutputBuffer& out, unsigned long value) {
-    char digits[24];
-    size_t count = 0;
-    do {
-        digits[sizeof digits - 1 - count++] = static_cast<char>('0' + value % 10);
-        value /= 10;
-    } while (value != 0);
-    outputBytes(out, digits + sizeof digits - count, count);
+void outputDecimal(OutputBuffer& out, uint64_t value) {
+    char digits[DecimalDigitLimit];
+    outputBytes(out, digits, static_cast<size_t>(putDecimal(digits, value) - digits));
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 
 constexpr size_t OutputBufferSize = 64 * 1024;
@@ -17,7 +18,7 @@ struct OutputBuffer {
 void startOutput(OutputBuffer& out, FILE* stream);
 void outputBytes(OutputBuffer& out, const char* bytes, size_t count);
 void outputText(OutputBuffer& out, const char* text);
-void outputDecimal(OutputBuffer& out, unsigned long value);
+void outputDecimal(OutputBuffer& out, uint64_t value);
 bool flushOutput(OutputBuffer& out); // false once any write failed
 
 // Room for count more bytes (at most OutputBufferSize) in one piece: flushes first when the

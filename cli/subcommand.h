@@ -6,24 +6,26 @@
 
 #include <cstdint>
 
-#include "engine/engine.h"
-#include "engine/mapper_options.h"
+#include "engine/mapping_choice.h"
 
-// The options several subcommands share; a row names those it takes.
+// The groups of options several subcommands share (their rows are in cli/common_options.h);
+// a subcommand's row names those it takes.
 constexpr uint32_t CommonType = 1u << 0;   // -t TYPE, -tTYPE, --type=TYPE, --type TYPE
 constexpr uint32_t CommonHeader = 1u << 1; // --header, --no-header
 constexpr uint32_t CommonRaw = 1u << 2;    // --raw
 constexpr uint32_t CommonJson = 1u << 3;   // --json
 constexpr uint32_t CommonSa1 = 1u << 4;    // --sa1-banks=C,D,E,F, --bmaps=N (with -t sa1)
+constexpr uint32_t CommonRom = 1u << 5;    // --rom=FILE: the type and header from an image
 
 // What the common options set; the defaults hold when an option is not given.
 struct CommonSettings {
-    RomType romType = LoRom;
-    bool includeCopierHeader = true;
+    MappingChoice mapping; // -t, --header/--no-header, --sa1-banks, --bmaps
     bool formatResults = true;
     bool json = false;
-    bool mapper = false;         // -t named an added mapper: mapperOptions.type, not romType
-    MapperOptions mapperOptions; // its type, the SA-1 registers (the header is the one above)
+    const char* rom = nullptr; // --rom FILE ("-": standard input), or null
+    bool typeGiven = false;    // -t was given: it wins over the image's type
+    bool headerGiven = false;  // --header or --no-header was given
+    bool sa1Given = false;     // --sa1-banks or --bmaps was given
 };
 
 // An option only one subcommand takes. Its place in the row's list is its index in the

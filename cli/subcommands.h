@@ -1,6 +1,6 @@
 // The subcommands of zorvane-cli, in the order the help lists them: one line each, naming
 // the Subcommand record its own file defines (see cli/subcommand.h). To add one, write
-// cli/<name>_command.cpp defining `const Subcommand <name>Subcommand = {...};`, add it to
+// cli/commands/<name>.cpp defining `const Subcommand <name>Subcommand = {...};`, add it to
 // cli/CMakeLists.txt and add its line here.
 #pragma once
 

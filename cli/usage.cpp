@@ -6,7 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "cli/rom_type_names.h"
+#include "notation/mapping_names.h"
+#include "cli/common_options.h"
 #include "cli/subcommands.h"
 
 constexpr int HelpWidth = 79;        // columns of a help line, at most
@@ -62,26 +63,19 @@ static void printTypeList() {
 }
 
 static void printCommonOptions(uint32_t options) {
-    if (options & CommonType) {
-        char help[64];
-        snprintf(help, sizeof help, "the mapping (default %s), one of:", romTypeNameAt(0).name);
-        printOption('t', "type", "TYPE", help);
-        printTypeList();
-    }
-    if (options & CommonHeader) {
-        printOption(0, "header", nullptr, "count the 512-byte copier header (default)");
-        printOption(0, "no-header", nullptr, "do not count it");
-    }
-    if (options & CommonRaw)
-        printOption(0, "raw", nullptr, "values as BBOOOO instead of $BB:OOOO");
-    if (options & CommonJson)
-        printOption(0, "json", nullptr, "results as JSON objects, one per line");
-    if (options & CommonSa1) {
-        printOption(0, "sa1-banks", "C,D,E,F", "with -t sa1: CXB, DXB, EXB, FXB as hex bytes");
-        printColumns("", OptionColumn, "(default 00,01,02,03); bits 0-2 are the block, bit 7");
-        printColumns("", OptionColumn, "set makes the LoROM window follow the register too");
-        printOption(0, "bmaps", "N", "with -t sa1: the BW-RAM block at 6000-7FFF, 0 to 31");
-        printColumns("", OptionColumn, "(default 0)");
+    for (const CommonOption& common : CommonOptions) {
+        if ((options & common.group) == 0)
+            continue;
+        char help[HelpWidth + 1];
+        if (common.listsTypes)
+            snprintf(help, sizeof help, common.help[0], romTypeNameAt(0).name);
+        else
+            snprintf(help, sizeof help, "%s", common.help[0]);
+        printOption(common.shortName, common.name, common.valueName, help);
+        for (int line = 1; line < CommonHelpLines && common.help[line] != nullptr; line++)
+            printColumns("", OptionColumn, common.help[line]);
+        if (common.listsTypes)
+            printTypeList();
     }
 }
 

@@ -32,6 +32,8 @@ function(zorvane_add_test name)
   endif()
   cmake_parse_arguments(T "NO_GTEST_MAIN;RUN_SERIAL" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${T_SOURCES})
+  # Tests include their shared helpers by path from the top ("tests/support/...").
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   if(T_NO_GTEST_MAIN)
     target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest)
   else()
@@ -44,36 +46,6 @@ function(zorvane_add_test name)
   if(T_RUN_SERIAL)
     set_tests_properties(${name} PROPERTIES RUN_SERIAL TRUE)
   endif()
-endfunction()
-
-# The stamping tool runs on the build machine, so it is built with the host compiler even
-# in the cross tree; it shares the checksum code with the program's own start-up check.
-find_program(ZORVANE_HOST_CXX NAMES g++ c++)
-set(ZORVANE_PE_STAMP ${CMAKE_BINARY_DIR}/host/pe-stamp)
-
-# Stamps the PE image checksum into a Windows executable after linking.
-function(zorvane_stamp_checksum target)
-  if(NOT ZORVANE_HOST_CXX)
-    message(WARNING "No host C++ compiler: ${target} keeps a zero PE checksum")
-    return()
-  endif()
-  if(NOT TARGET zorvane_pe_stamp)
-    add_custom_command(OUTPUT ${ZORVANE_PE_STAMP}
-      COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/host
-      COMMAND ${ZORVANE_HOST_CXX} -O2 -std=c++17 -Wall -Wextra -I${PROJECT_SOURCE_DIR}
-              -o ${ZORVANE_PE_STAMP} ${PROJECT_SOURCE_DIR}/tools/pe-stamp.cpp
-              ${PROJECT_SOURCE_DIR}/ui/pe_checksum.cpp
-      DEPENDS ${PROJECT_SOURCE_DIR}/tools/pe-stamp.cpp ${PROJECT_SOURCE_DIR}/ui/pe_checksum.cpp
-              ${PROJECT_SOURCE_DIR}/ui/pe_checksum.h
-      COMMENT "Building the host tool pe-stamp"
-      VERBATIM)
-    add_custom_target(zorvane_pe_stamp DEPENDS ${ZORVANE_PE_STAMP})
-  endif()
-  add_dependencies(${target} zorvane_pe_stamp)
-  add_custom_command(TARGET ${target} POST_BUILD
-    COMMAND ${ZORVANE_PE_STAMP} $<TARGET_FILE:${target}>
-    COMMENT "Stamping the PE checksum into ${target}"
-    VERBATIM)
 endfunction()
 
 # A test or benchmark that runs the built zorvane-cli: ZORVANE_CLI names the program, and it

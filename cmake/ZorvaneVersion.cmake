@@ -63,6 +63,9 @@ function(zorvane_generate_version_header)
   set(ZORVANE_SOURCE_DATE_EPOCH ${ZORVANE_SOURCE_DATE_EPOCH} PARENT_SCOPE)
   configure_file(${PROJECT_SOURCE_DIR}/cmake/version.h.in
                  ${PROJECT_BINARY_DIR}/generated/version.h @ONLY)
+  # What includes "generated/version.h" links this.
+  add_library(zorvane_version INTERFACE)
+  target_include_directories(zorvane_version INTERFACE ${PROJECT_BINARY_DIR})
 
   if(ZORVANE_GIT AND EXISTS "${PROJECT_SOURCE_DIR}/.git")
     execute_process(COMMAND ${ZORVANE_GIT} -C "${PROJECT_SOURCE_DIR}" rev-parse

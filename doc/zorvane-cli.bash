@@ -37,12 +37,12 @@ _zorvane_cli() {
     local options=""
     case $sub in
         snes2pc | pc2snes)
-            options="--type= --header --no-header --raw --json $sa1 --as-typed --filter --verbose --help"
+            options="--type= --header --no-header --raw --json $sa1 --rom= --as-typed --filter --verbose --help"
             ;;
         detect | info) options="--json --help" ;;
-        patch) options="--type= --header --no-header --json $sa1 --source= --help" ;;
-        cheat) options="--type= --header --no-header --json $sa1 --encode --help" ;;
-        map) options="--type= --header --no-header --json $sa1 --help" ;;
+        patch) options="--type= --header --no-header --json $sa1 --rom= --source= --help" ;;
+        cheat) options="--type= --header --no-header --json $sa1 --rom= --encode --help" ;;
+        map) options="--type= --header --no-header --json $sa1 --rom= --help" ;;
         help) options="--help" ;;
     esac
 
@@ -60,6 +60,14 @@ _zorvane_cli() {
             mapfile -t COMPREPLY < <(compgen -P -t -W "$types" -- "${cur#-t}")
             return 0
         fi
+    fi
+
+    # An image or patch file after --rom and --source (bash splits "--rom=x" as for --type).
+    if [[ -z $ended && ($prev == --rom || $prev == --source ||
+        ($prev == = && ($before == --rom || $before == --source))) ]]; then
+        compopt -o filenames 2>/dev/null
+        mapfile -t COMPREPLY < <(compgen -f -- "${cur#=}")
+        return 0
     fi
 
     if [[ -z $ended && $cur == -* ]]; then

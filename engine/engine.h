@@ -17,6 +17,12 @@ enum RomType : uint32_t {
 };
 constexpr uint32_t RomTypeCount = 7; // stored values from 7 up select no mapping
 
+// The types whose file offsets are those of an image file, which a copier header may lead;
+// the savestate types' offsets are not.
+inline bool romTypeMapsImage(RomType type) {
+    return type <= ExHiRom;
+}
+
 enum EditedSide : uint32_t {
     SnesSide = 0,
     PcSide = 1,
@@ -24,6 +30,7 @@ enum EditedSide : uint32_t {
 
 constexpr uint32_t ForceConversion = 0xFFFFFFFFu; // no text parses to it
 constexpr uint32_t CopierHeaderSize = 0x200;
+constexpr uint32_t BankShift = 16;        // the bank in bits 16-23 of a SNES address
 constexpr uint32_t ZstRamBase = 0xC13;    // ZST offset of work RAM 7E:0000
 constexpr uint32_t ZstVramBase = 0x20C13; // ZST offset of video-RAM word 0000
 

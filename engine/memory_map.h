@@ -8,7 +8,6 @@
 #include "engine/captions.h"
 #include "engine/engine.h"
 
-constexpr uint32_t BankShift = 16;         // bank in bits 16-23 of a SNES address
 constexpr uint32_t OffsetMask = 0xFFFF;    // offset in bits 0-15
 constexpr uint32_t UpperBankBit = 0x80;    // banks 80-FF mirror 00-7F
 constexpr uint32_t UpperBanks = 0x800000;  // the SNES address of bank 80

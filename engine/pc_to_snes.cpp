@@ -50,7 +50,7 @@ bool convertPcAddress(uint32_t p, RomType type, bool includeCopierHeader, Conver
     if (type >= RomTypeCount)
         return false;
     const uint32_t header = headerSize(includeCopierHeader);
-    const bool romType = type <= ExHiRom;
+    const bool romType = romTypeMapsImage(type);
     if (romType && (p < header || !validRomOffset(type, p - header)))
         return invalidOutcome(out, p, CaptionPcInvalid);
     const uint32_t v = p - header;

@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr uint16_t ComplementMatch = 0xFFFF;
-
 // Copier headers: the kinds by their marks, and the block count in bytes 0-1.
 constexpr uint32_t CopierMarkLength = 16; // the longest mark, the Game Doctor text
 constexpr uint32_t SwcMarkOffset = 8;
@@ -24,11 +22,6 @@ constexpr uint8_t FigMarks[][2] = {{0x77, 0x83}, {0x47, 0x83}, {0xF7, 0x83},
 constexpr uint64_t CopierBlockSize = 8 * 1024;
 
 // Map modes: bits 7-5 are 001, bit 4 the speed, the low nibble the mapping.
-constexpr uint8_t MapModeFixedBits = 0xE0;
-constexpr uint8_t MapModeFixedValue = 0x20;
-constexpr uint8_t MapModeFastBit = 0x10;
-constexpr uint8_t MapModeMapping = 0x0F;
-constexpr uint8_t MapModeSa1Mapping = 0x3;
 
 struct MapModeName {
     uint8_t mapping; // the low nibble
@@ -271,7 +264,7 @@ void scorePlace(const RomByteSource& source, const HeaderReport& report, uint32_
     uint16_t reset = word(header + HeaderEmulationReset);
     uint32_t points = 0;
 
-    if ((complement ^ checksum) == ComplementMatch) {
+    if (complementMatches(complement, checksum)) {
         points |= PointComplement;
     }
     if (report.checksumRead && checksum == report.computedChecksum) {
@@ -499,7 +492,7 @@ void decodeHeader(const uint8_t* block, HeaderReport& report) {
     report.checksum = word(header + HeaderChecksum);
     report.resetVector = word(header + HeaderEmulationReset);
     report.nmiVector = word(header + HeaderNativeNmi);
-    report.checksumOk = report.checksum == report.computedChecksum;
+    report.checksumOk = report.checksumRead && report.checksum == report.computedChecksum;
 }
 
 // The --type to use: the chips that have types of their own, the extended places, and
@@ -508,8 +501,7 @@ void suggestType(HeaderReport& report) {
     decideRomType(report.mapMode, report.cartType, report.imageSize, report.suggestedType,
                   report.notice);
     report.suggestedChip = SuggestMapping;
-    if (report.coprocessor == CoprocessorSa1 ||
-        (report.mapMode & MapModeMapping) == MapModeSa1Mapping) {
+    if (report.coprocessor == CoprocessorSa1 || (report.mapMode & MapModeMapping) == MapModeSa1) {
         report.suggestedChip = SuggestSa1;
     } else if (report.coprocessor == CoprocessorSuperFx) {
         report.suggestedChip = SuggestSuperFx;
@@ -548,23 +540,16 @@ size_t decodeHeaderText(const uint8_t* bytes, size_t count, bool dropTrailingBla
     return used;
 }
 
-bool reportRomHeader(const RomByteSource& source, HeaderReport& report) {
-    report = HeaderReport{};
-    report.fileSize = source.size;
-    uint64_t copier = source.size & CopierHeaderSizeBit;
-    report.copierHeader = copier != 0;
-    report.imageSize = source.size - copier;
-    readCopierHeader(source, report);
+namespace {
 
-    if (!computeChecksum(source, report)) {
-        report.status = ReportReadFailed;
-        return false;
-    }
-
-    uint8_t blocks[HeaderPlaceCount][ExtendedHeaderLength + HeaderLength] = {};
+// Scores every place inside the image; false (status set) when none is or a read fails.
+bool scorePlaces(const RomByteSource& source, HeaderReport& report,
+                 uint8_t (&blocks)[HeaderPlaceCount][ExtendedHeaderLength + HeaderLength]) {
+    const uint64_t copier = report.fileSize - report.imageSize;
     bool anyInside = false;
     for (uint32_t i = 0; i < HeaderPlaceCount; ++i) {
         PlaceScore& score = report.scores[i];
+        score = PlaceScore{};
         score.place = HeaderPlaces[i];
         score.inside = score.place + HeaderLength <= report.imageSize;
         if (!score.inside) {
@@ -582,6 +567,44 @@ bool reportRomHeader(const RomByteSource& source, HeaderReport& report) {
         report.status = ReportTooSmall;
         return false;
     }
+    return true;
+}
+
+bool anyComplement(const HeaderReport& report) {
+    for (const PlaceScore& score : report.scores) {
+        if (score.inside && (score.points & PointComplement)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool reportHeader(const RomByteSource& source, HeaderReport& report, bool wholeImage) {
+    report = HeaderReport{};
+    report.fileSize = source.size;
+    uint64_t copier = source.size & CopierHeaderSizeBit;
+    report.copierHeader = copier != 0;
+    report.imageSize = source.size - copier;
+    readCopierHeader(source, report);
+
+    uint8_t blocks[HeaderPlaceCount][ExtendedHeaderLength + HeaderLength] = {};
+    if (wholeImage && !computeChecksum(source, report)) {
+        report.status = ReportReadFailed;
+        return false;
+    }
+    if (!scorePlaces(source, report, blocks)) {
+        return false;
+    }
+    // Only a choice by score weighs the checksum: a complement decides without it.
+    if (!report.checksumRead && !anyComplement(report)) {
+        if (!computeChecksum(source, report)) {
+            report.status = ReportReadFailed;
+            return false;
+        }
+        if (!scorePlaces(source, report, blocks)) {
+            return false;
+        }
+    }
     if (!choosePlace(report)) {
         report.status = ReportNoHeader;
         return false;
@@ -591,6 +614,16 @@ bool reportRomHeader(const RomByteSource& source, HeaderReport& report) {
     suggestType(report);
     report.status = ReportChosen;
     return true;
+}
+
+} // namespace
+
+bool reportRomHeader(const RomByteSource& source, HeaderReport& report) {
+    return reportHeader(source, report, true);
+}
+
+bool chooseRomHeader(const RomByteSource& source, HeaderReport& report) {
+    return reportHeader(source, report, false);
 }
 
 const char* copierKindName(CopierKind kind) {

@@ -8,34 +8,8 @@
 #include <cstdint>
 
 #include "engine/engine.h"
+#include "rom/header_layout.h"
 #include "rom/rom_detect.h"
-
-// The internal header: 0x40 bytes from its first byte (the title) to the end of the
-// vectors, with the extended header in the 0x10 bytes before it. Offsets below are from
-// the header's first byte; the extended fields lie before it.
-constexpr uint32_t LoRomHeaderStart = 0x7FC0;
-constexpr uint32_t HeaderLength = 0x40;
-constexpr uint32_t ExtendedHeaderLength = 0x10;
-constexpr uint32_t HeaderTitle = 0x00;
-constexpr uint32_t HeaderTitleLength = 21;
-constexpr uint32_t HeaderMapMode = LoRomHeaderMapMode - LoRomHeaderStart;
-constexpr uint32_t HeaderCartType = LoRomHeaderCartType - LoRomHeaderStart;
-constexpr uint32_t HeaderRomSize = 0x17;
-constexpr uint32_t HeaderSramSize = 0x18;
-constexpr uint32_t HeaderRegion = 0x19;
-constexpr uint32_t HeaderMaker = 0x1A;
-constexpr uint32_t HeaderVersion = 0x1B;
-constexpr uint32_t HeaderComplement = LoRomHeaderComplement - LoRomHeaderStart;
-constexpr uint32_t HeaderChecksum = LoRomHeaderChecksum - LoRomHeaderStart;
-constexpr uint32_t HeaderNativeNmi = 0x2A;
-constexpr uint32_t HeaderEmulationReset = 0x3C;
-constexpr uint32_t ExtendedMakerCode = 0x10; // bytes before the header's first byte
-constexpr uint32_t ExtendedMakerCodeLength = 2;
-constexpr uint32_t ExtendedGameCode = 0x0E;
-constexpr uint32_t ExtendedGameCodeLength = 4;
-constexpr uint32_t ExtendedExpansionRam = 0x03;
-constexpr uint32_t ExtendedChipSubType = 0x01;
-constexpr uint8_t MakerExtendedHeader = 0x33; // the old maker code that announces it
 
 // The header places, in the order they are tried and preferred on equal scores: image
 // offsets of the header's first byte (the file offset past the copier header).
@@ -184,6 +158,9 @@ struct HeaderReport {
 // Fills report from the source; returns true when a header was chosen. Reads the copier
 // header and the four header places, and the whole image once for the checksum.
 bool reportRomHeader(const RomByteSource& source, HeaderReport& report);
+// The same choice and fields, reading the whole image only when no place's complement
+// agrees (a choice by score weighs the checksum); checksumRead tells whether it was read.
+bool chooseRomHeader(const RomByteSource& source, HeaderReport& report);
 
 // Decodes header text: printable ASCII as is, A1-DF as the half-width katakana
 // U+FF61-U+FF9F, every other byte as U+FFFD; trailing blanks (20 and 00) are dropped when

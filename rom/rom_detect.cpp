@@ -1,4 +1,4 @@
-// The mapping-detection core: the copier-header test on the size, the header test at the
+// The mapping detection: the copier-header test on the size, the header test at the
 // two places, and the decision table on the map-mode and cartridge-type bytes. Touches
 // only the outcome record it is given; reads through the caller's byte source.
 #include "rom/rom_detect.h"
@@ -7,12 +7,7 @@
 
 namespace {
 
-constexpr uint16_t ComplementMatch = 0xFFFF; // complement XOR checksum of a real header
-
-constexpr uint8_t MapModeLowNibble = 0x0F;
-constexpr uint8_t MapModeHighNibble = 0xF0;
 constexpr uint8_t MapModeExHiRom = 5;
-constexpr uint8_t MapModeSa1 = 3;
 constexpr uint8_t MapModeSdd1 = 2;
 // From 0x30 the map mode carries the FastROM bit (0x10 over the base 0x20): such a LoROM game
 // runs in the upper banks 80-FF, the ones the console reads at the fast speed.
@@ -44,7 +39,7 @@ uint16_t readWord(const RomByteSource& source, uint64_t offset) {
 bool placeHoldsHeader(const RomByteSource& source, uint64_t place) {
     uint16_t checksum = readWord(source, place + (LoRomHeaderChecksum - LoRomHeaderMapMode));
     uint16_t complement = readWord(source, place + (LoRomHeaderComplement - LoRomHeaderMapMode));
-    return (complement ^ checksum) == ComplementMatch;
+    return complementMatches(complement, checksum);
 }
 
 bool isLowerBankCartType(uint8_t cartType) {
@@ -64,7 +59,7 @@ void decideRomType(uint8_t mapMode, uint8_t cartType, uint64_t imageSize, RomTyp
     notice = NoNotice;
     bool extended = imageSize > ExtendedImageThreshold;
 
-    uint8_t lowNibble = mapMode & MapModeLowNibble;
+    uint8_t lowNibble = mapMode & MapModeMapping;
     if (lowNibble == MapModeExHiRom) {
         romType = ExHiRom;
     } else if (lowNibble == MapModeSa1) {
@@ -114,15 +109,4 @@ bool detectRomOutcome(const RomByteSource& source, RomDetection& outcome) {
     readZeroFilled(source, outcome.headerPlace, fields, sizeof fields);
     decideRomType(fields[0], fields[1], imageSize, outcome.romType, outcome.notice);
     return true;
-}
-
-size_t readRomMemoryImage(void* context, uint64_t offset, uint8_t* dest, size_t count) {
-    const RomMemoryImage* image = static_cast<const RomMemoryImage*>(context);
-    if (offset >= image->length) {
-        return 0;
-    }
-    size_t available = image->length - static_cast<size_t>(offset);
-    size_t copied = count < available ? count : available;
-    std::memcpy(dest, image->bytes + offset, copied);
-    return copied;
 }

@@ -6,7 +6,6 @@
 
 #include "text/text_convert.h"
 
-#include <cstdlib>
 #include <cstring>
 
 uint32_t GetCurrentDirectoryUtf8(uint32_t size, char* buffer) {
@@ -23,15 +22,9 @@ uint32_t GetCurrentDirectoryUtf8(uint32_t size, char* buffer) {
         if (needed == 0) {
             return 0;
         }
-        WideChar* read;
-        if (!WideScratchBusy && needed <= ScratchCapacity) {
-            WideScratchBusy = 1;
-            read = WideScratch;
-        } else {
-            read = static_cast<WideChar*>(malloc(needed * sizeof(WideChar)));
-            if (!read) {
-                return 0;
-            }
+        WideChar* read = BorrowWide(WideScratch, WideScratchBusy, needed);
+        if (!read) {
+            return 0;
         }
         DWORD got = GetCurrentDirectoryW(needed, read);
         if (got == 0 || got >= needed) { // failed, or the directory grew in between
@@ -45,15 +38,9 @@ uint32_t GetCurrentDirectoryUtf8(uint32_t size, char* buffer) {
         if (needed == 0) {
             return 0;
         }
-        char* read;
-        if (!AnsiScratchBusy && needed <= ScratchCapacity) {
-            AnsiScratchBusy = 1;
-            read = AnsiScratch;
-        } else {
-            read = static_cast<char*>(malloc(needed));
-            if (!read) {
-                return 0;
-            }
+        char* read = BorrowNarrow(AnsiScratch, AnsiScratchBusy, needed);
+        if (!read) {
+            return 0;
         }
         DWORD got = GetCurrentDirectoryA(needed, read);
         if (got == 0 || got >= needed) {

@@ -53,10 +53,9 @@ WideChar* DecodeUtf8(const char* text, bool usePool, uint32_t* length) {
     WideChar* block = nullptr;
     uint32_t capacity = 0;
     uint32_t written = 0;
-    if (usePool && !WideScratchBusy) {
-        WideScratchBusy = 1;
-        block = WideScratch;
-        capacity = ScratchCapacity;
+    if (usePool) {
+        block = BorrowWide(WideScratch, WideScratchBusy, ScratchOnly);
+        capacity = block != nullptr ? ScratchCapacity : 0;
     }
     const unsigned char* read = reinterpret_cast<const unsigned char*>(text);
     for (;;) {
@@ -130,10 +129,9 @@ char* EncodeUtf8(const WideChar* text, bool usePool, uint32_t* length) {
     char* block = nullptr;
     uint32_t capacity = 0;
     uint32_t written = 0;
-    if (usePool && !Utf8ScratchBusy) {
-        Utf8ScratchBusy = 1;
-        block = Utf8Scratch;
-        capacity = ScratchCapacity;
+    if (usePool) {
+        block = BorrowNarrow(Utf8Scratch, Utf8ScratchBusy, ScratchOnly);
+        capacity = block != nullptr ? ScratchCapacity : 0;
     }
     const WideChar* read = text;
     for (;;) {

@@ -31,6 +31,13 @@ extern uint8_t AnsiScratchBusy;
 WideChar* DecodeUtf8(const char* text, bool usePool, uint32_t* length);
 char* EncodeUtf8(const WideChar* text, bool usePool, uint32_t* length);
 
+// Lend a buffer of count elements: the scratch buffer, marked busy, when it is free and the
+// elements fit; else a heap block, or null when there is none. ScratchOnly lends the scratch
+// buffer or nothing. Give it back with the release below.
+constexpr uint32_t ScratchOnly = 0;
+WideChar* BorrowWide(WideChar* scratch, uint8_t& busy, uint32_t count);
+char* BorrowNarrow(char* scratch, uint8_t& busy, uint32_t count);
+
 // Give a result back: a scratch buffer clears its flag, anything else is freed.
 void ReleaseWide(WideChar* result);
 void ReleaseNarrow(char* result);

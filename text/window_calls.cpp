@@ -66,15 +66,9 @@ uint32_t GetWindowTextUtf8(HWND window, char* dest) {
     uint32_t length = 0;
     char* utf8;
     if (UseWideCalls) {
-        WideChar* buffer;
-        if (!WideScratchBusy) {
-            WideScratchBusy = 1;
-            buffer = WideScratch;
-        } else {
-            buffer = static_cast<WideChar*>(malloc(WindowTextReadChars * sizeof(WideChar)));
-            if (!buffer) {
-                return 0;
-            }
+        WideChar* buffer = BorrowWide(WideScratch, WideScratchBusy, WindowTextReadChars);
+        if (!buffer) {
+            return 0;
         }
         if (GetWindowTextW(window, buffer, WindowTextReadChars) == 0) {
             ReleaseWide(buffer);

@@ -8,7 +8,7 @@
 
 #include "engine/engine.h"
 #include "resources/resource.h"
-#include "rom/rom_file.h"
+#include "ui/rom_file.h"
 #include "text/window_calls.h"
 #include "ui/about_box.h"
 #include "ui/control_roles.h"

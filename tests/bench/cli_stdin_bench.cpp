@@ -1,5 +1,5 @@
 // Throughput of zorvane-cli's standard-input mode inside one process: a million address
-// lines through the line splitter, the strict reading, the conversion core and the result
+// lines through the line splitter, the strict reading, the direct conversion core and the result
 // lines, in 64 KiB pieces as read() delivers them, to /dev/null.
 #include <benchmark/benchmark.h>
 
@@ -39,7 +39,7 @@ static void convertMillionLines(benchmark::State& state, EditedSide from, RomTyp
     static AddressConverter converter;
     ConvertSettings settings;
     settings.from = from;
-    settings.romType = type;
+    settings.mapping.romType = type;
     settings.json = json;
     for (auto _ : state) {
         startOutput(out, sink);

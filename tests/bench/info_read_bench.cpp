@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "rom/header_report.h"
-#include "rom/rom_stream.h"
+#include "rom/byte_source.h"
 
 #ifndef ZORVANE_CLI
 #error "ZORVANE_CLI must name the built program"
@@ -140,11 +140,11 @@ int main() {
         return 1;
     }
 
-    std::vector<double> core, floor, program, cat;
+    std::vector<double> report, floor, program, cat;
     readLikeCat(path.c_str()); // warm the cache
     int infoStatus = 0, catStatus = 0;
     for (int round = 0; round < Rounds; ++round) {
-        core.push_back(reportThroughStream(path.c_str()));
+        report.push_back(reportThroughStream(path.c_str()));
         floor.push_back(readLikeCat(path.c_str()));
         program.push_back(runProgram({ZORVANE_CLI, "info", path.c_str()}, infoStatus));
         cat.push_back(runProgram({"cat", path.c_str()}, catStatus));
@@ -157,7 +157,7 @@ int main() {
 
     printf("64 Mbit image, warm cache, median of %d rounds\n", Rounds);
     printf("%-34s %12s %12s %8s\n", "", "Zorvane", "floor", "ratio");
-    printRow("report core vs read() 128 KiB", median(core), median(floor));
+    printRow("report alone vs read() 128 KiB", median(report), median(floor));
     printRow("zorvane-cli info vs cat > null", median(program), median(cat));
     return 0;
 }

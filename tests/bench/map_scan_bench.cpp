@@ -5,8 +5,9 @@
 
 #include <chrono>
 
-#include "cli/mapping_choice.h"
-#include "cli/memory_map_scan.h"
+#include "engine/mapping_choice.h"
+#include "engine/memory_map_scan.h"
+#include "notation/mapping_names.h"
 
 constexpr uint32_t AddressCount = 0x1000000;
 

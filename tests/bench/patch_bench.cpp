@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/cli/patch_writers.h"
+#include "tests/patch/patch_writers.h"
 
 #ifndef ZORVANE_CLI
 #error "ZORVANE_CLI must name the built program"

@@ -7,7 +7,8 @@
 #include <string>
 
 #include "cli/address_filter.h"
-#include "cli/mapper_option_text.h"
+#include "notation/mapping_names.h"
+#include "notation/mapper_option_text.h"
 
 struct FilterRun {
     std::string text;
@@ -15,17 +16,19 @@ struct FilterRun {
     uint64_t kept = 0;
 };
 
-// One settings record per type, with the header counted, for the cores to point at.
-static const EngineTypeSettings typeSettings[] = {
-    {LoRom, true},   {LoRomUpper, true}, {HiRom, true},     {ExLoRom, true},
-    {ExHiRom, true}, {ZsnesRam, true},   {ZsnesVram, true},
-};
+// One mapping per type, with the header counted, for the conversions to point at.
+static const MappingChoice* typeChoices() {
+    static MappingChoice choices[RomTypeCount];
+    for (uint32_t type = 0; type < RomTypeCount; type++)
+        choices[type].romType = static_cast<RomType>(type);
+    return choices;
+}
 
 static FilterSettings settingsFor(EditedSide from, RomType type = LoRom, bool raw = false,
                                   bool annotate = false) {
     FilterSettings s;
-    s.core =
-        from == SnesSide ? engineSnesCore(typeSettings[type]) : enginePcCore(typeSettings[type]);
+    const MappingChoice& choice = typeChoices()[type];
+    s.conversion = from == SnesSide ? choiceSnesConversion(choice) : choicePcConversion(choice);
     s.from = from;
     s.formatResults = !raw;
     s.annotate = annotate;
@@ -145,7 +148,8 @@ TEST(AddressFilterTest, TheAddedMappersFilterThroughTheirOwnMapping) {
     for (const Case& c : cases) {
         const MappingChoice choice = choiceFor(c.type);
         FilterSettings settings;
-        settings.core = c.from == SnesSide ? choiceSnesCore(choice) : choicePcCore(choice);
+        settings.conversion =
+            c.from == SnesSide ? choiceSnesConversion(choice) : choicePcConversion(choice);
         settings.from = c.from;
         settings.formatResults = true;
         settings.annotate = c.annotate;
@@ -160,12 +164,12 @@ TEST(AddressFilterTest, TheAddedMappersFilterThroughTheirOwnMapping) {
     FilterSettings settings;
     settings.formatResults = true;
     settings.annotate = false;
-    settings.core = choiceSnesCore(sa1);
+    settings.conversion = choiceSnesConversion(sa1);
     settings.from = SnesSide;
     const char text[] = "$00:8000 $1F:FFFF $20:8000 $BF:FFFF $C0:0000 $D5:1234 $FF:FFFF";
     const FilterRun pcText = runFilter(settings, text);
     EXPECT_EQ(pcText.replaced, 7u);
-    settings.core = choicePcCore(sa1);
+    settings.conversion = choicePcConversion(sa1);
     settings.from = PcSide;
     EXPECT_EQ(runFilter(settings, pcText.text).text, text);
 }

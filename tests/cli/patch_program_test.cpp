@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/cli/patch_writers.h"
+#include "tests/patch/patch_writers.h"
 #include "tests/support/cli_runner.h"
 #include "tests/support/scratch_folder.h"
 

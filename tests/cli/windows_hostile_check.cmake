@@ -3,6 +3,7 @@
 # (invalid UTF-8, a lone CR, Ctrl-Z): each must end with status 1 and its reason, and every
 # JSON line must parse. No zero byte, since a CMake string cannot hold one.
 #   cmake -DRUNNER=... -DSTATE=... -DPROGRAM=... -DWORK=... -P windows_hostile_check.cmake
+include(${CMAKE_CURRENT_LIST_DIR}/wine_cli_check.cmake)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/folder)
 file(WRITE ${WORK}/empty.sfc "")
@@ -10,13 +11,8 @@ string(REPEAT "Z" 16705 data)
 file(WRITE ${WORK}/fix.ips "PATCH!!!AA${data}EOF") # 0x4141 bytes at 21:2121
 
 function(expect_run expected message)
-  execute_process(COMMAND ${RUNNER} ${STATE} ${PROGRAM} ${ARGN}
-    WORKING_DIRECTORY ${WORK} INPUT_FILE ${WORK}/empty.sfc
-    OUTPUT_VARIABLE output ERROR_VARIABLE errors RESULT_VARIABLE status)
-  string(FIND "${errors}" "${message}" at)
-  if(NOT status EQUAL expected OR at EQUAL -1)
-    message(FATAL_ERROR "${ARGN}: status ${status}, not ${expected}, or no '${message}' in\n${output}${errors}")
-  endif()
+  zorvane_expect_cli(${expected} ERRORS_ONLY INPUT ${WORK}/empty.sfc PARTS "${message}"
+    ARGS ${ARGN})
 endfunction()
 
 foreach(path folder NUL)
@@ -35,8 +31,8 @@ expect_run(1 "empty.sfc: not an IPS or BPS patch at byte 0 (0x0)" patch empty.sf
 string(ASCII 255 192 175 10 237 160 128 10 56 48 13 56 48 48 48 10 26 56 48 48 48 10 lines)
 file(WRITE ${WORK}/binary.txt "${lines}")
 foreach(mode "" --as-typed)
-  execute_process(COMMAND ${RUNNER} ${STATE} ${PROGRAM} snes2pc --json ${mode} -
-    INPUT_FILE ${WORK}/binary.txt OUTPUT_VARIABLE output RESULT_VARIABLE status)
+  zorvane_run_cli(run INPUT ${WORK}/binary.txt ARGS snes2pc --json ${mode} -)
+  set(output "${run_output}")
   string(REGEX MATCHALL "[^\n]+" records "${output}")
   list(LENGTH records count)
   if(NOT count EQUAL 4)

@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "cli/address_forms.h"
-#include "cli/cheat_codes.h"
+#include "notation/address_forms.h"
+#include "notation/cheat_codes.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 // order inside its target.
 #include <cstdlib>
 
-#include "cli/bps_patch.h"
-#include "cli/ips_patch.h"
+#include "patch/bps_patch.h"
+#include "patch/ips_patch.h"
 
 struct Order {
     uint64_t end;

@@ -1,7 +1,7 @@
-// Fuzz target for the mapping-detection core: any 64-bit file size, short reads, and the
+// Fuzz target for the mapping detection: any 64-bit file size, short reads, and the
 // bytes around the four places a header can lie (LoROM and HiROM, with and without a
 // copier header) taken from the input; then the input itself as an in-memory image. The
-// core asks only for bytes inside the file, reports the header bit of the size, finds a
+// detection asks only for bytes inside the file, reports the header bit of the size, finds a
 // header only where the complement and checksum match, prefers the LoROM place, names
 // only the five ROM types, gives a notice only with HiROM, and decides the same twice.
 #include <cstdint>

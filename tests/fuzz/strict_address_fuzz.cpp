@@ -8,7 +8,7 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "cli/address_forms.h"
+#include "notation/address_forms.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include "rom/header_report.h"
 #include "rom/image_checksum.h"
-#include "rom/rom_stream.h"
+#include "rom/byte_source.h"
 #include "tests/rom/header_test_images.h"
 #include "tests/support/test_paths.h"
 
@@ -458,6 +458,67 @@ TEST(HeaderReport, EqualScoresPreferLoRomPlace) {
     EXPECT_EQ(r.scores[PlaceLoRom].score, r.scores[PlaceHiRom].score);
     EXPECT_STREQ(r.reason,
                  "no place passes the complement test; 7FC0 and FFC0 tie at 16, 7FC0 is preferred");
+}
+
+// The choice alone reads the whole image only when a score must weigh the checksum, and
+// chooses as the full report does. The checksum case is the tie above, broken by the
+// stored checksum at FFC0 being the image's.
+TEST(HeaderReport, ChoiceReadsTheImageOnlyForAScore) {
+    std::vector<uint8_t> tie(1 * MiB, 0);
+    putFields(tie, Lo, with(Plain, 0x20));
+    putFields(tie, Hi, with(Plain, 0x21));
+    putChecksum(tie, Lo, 1, 1);
+    tie[0x0000] = 0x78;
+    tie[0x8000] = 0x78;
+    putChecksum(tie, Hi, 0, 0);
+    const uint16_t base = referenceSum(tie, 0);
+    // The stored bytes count in the sum: a complement (not agreeing) makes up the rest.
+    for (uint32_t sum = 0; sum <= 0xFFFF; sum++) {
+        const uint32_t rest = static_cast<uint16_t>(sum - base - (sum & 0xFF) - (sum >> 8));
+        const uint32_t low = rest < 0xFF ? rest : 0xFF;
+        const uint16_t complement = static_cast<uint16_t>(low | (rest - low) << 8);
+        if (rest <= 2 * 0xFF && !complementMatches(complement, static_cast<uint16_t>(sum))) {
+            putChecksum(tie, Hi, static_cast<uint16_t>(sum), complement);
+            break;
+        }
+    }
+    ASSERT_EQ(referenceSum(tie, 0), tie[Hi + 0x1E] | tie[Hi + 0x1F] << 8);
+    std::vector<uint8_t> lorom(4 * MiB, 0);
+    putFields(lorom, Lo, with(Plain, 0x20));
+    struct Case {
+        const char* name;
+        const std::vector<uint8_t>& file;
+        bool wholeImageRead;
+        uint64_t place;
+    };
+    const Case cases[] = {
+        {"complement", lorom, false, Lo},
+        {"score with checksum", tie, true, Hi},
+    };
+    struct Counted {
+        RomMemoryImage memory;
+        uint64_t bytes;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Counted counted{{c.file.data(), c.file.size()}, 0};
+        RomByteSource source{c.file.size(),
+                             [](void* context, uint64_t offset, uint8_t* dest, size_t count) {
+                                 Counted& self = *static_cast<Counted*>(context);
+                                 self.bytes += count;
+                                 return readRomMemoryImage(&self.memory, offset, dest, count);
+                             },
+                             &counted};
+        HeaderReport chosen, full;
+        ASSERT_TRUE(chooseRomHeader(source, chosen));
+        EXPECT_EQ(chosen.checksumRead, c.wholeImageRead);
+        EXPECT_EQ(counted.bytes >= c.file.size(), c.wholeImageRead) << counted.bytes;
+        EXPECT_EQ(chosen.place, c.place);
+        ASSERT_TRUE(report(c.file, full));
+        EXPECT_EQ(full.place, chosen.place);
+        EXPECT_STREQ(suggestedName(full), suggestedName(chosen));
+        EXPECT_EQ(chosen.checksumOk, c.wholeImageRead);
+    }
 }
 
 TEST(HeaderReport, Failures) {

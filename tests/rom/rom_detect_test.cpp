@@ -1,4 +1,4 @@
-// Detection core over generated in-memory images and over real file streams.
+// The mapping detection over generated in-memory images and over real file streams.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -6,7 +6,7 @@
 #include <string>
 
 #include "rom/rom_detect.h"
-#include "rom/rom_stream.h"
+#include "rom/byte_source.h"
 #include "tests/rom/rom_test_images.h"
 #include "tests/support/test_paths.h"
 

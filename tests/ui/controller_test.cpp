@@ -8,7 +8,7 @@
 #include <string>
 
 #include "resources/resource.h"
-#include "rom/rom_file.h"
+#include "ui/rom_file.h"
 #include "tests/support/dialog_watcher.h"
 #include "tests/ui/ui_test_support.h"
 #include "ui/control_roles.h"
