@@ -63,8 +63,11 @@ void clickIntoField(HWND window, int id) {
     ASSERT_TRUE(pressKeys("End shift+Home"));
 }
 
+// Escape from the window: the keyboard is the window's once a click has gone into it (the
+// window manager may still be handing it over to a window that has just opened).
 void quit(Session& s) {
-    EXPECT_TRUE(waitUntil([&] { return GetForegroundWindow() == s.window; }, StepWaitMs));
+    ASSERT_TRUE(clickAt(centerOf(GetDlgItem(s.window, IDC_EDIT_RIGHT))));
+    EXPECT_EQ(waitForFocus(s.window, IDC_EDIT_RIGHT), IDC_EDIT_RIGHT);
     ASSERT_TRUE(pressKeys("Escape"));
     EXPECT_EQ(s.run.exitCode(), 0);
 }
@@ -491,12 +494,8 @@ TEST(RealInput, ADraggedWindowReopensWhereItWasLeft) {
         {"expanded", nullptr, Expanded, 220, 140},
         {"medium", "F3", Medium, -150, 100},
     };
-    writeSettings(SnesText, L"808000", nullptr, nullptr);
-    {
-        Session first(SnesText, 80, 60, L"808000");
-        ASSERT_NE(first.window, nullptr);
-        quit(first);
-    }
+    const int32_t left = 80, top = 60;
+    writeSettings(SnesText, L"808000", &left, &top);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         RECT dropped;
@@ -605,7 +604,6 @@ TEST(RealInput, TopMostKeepsTheWindowAboveAnother) {
     }
     DestroyWindow(cover);
     pumpFor(200);
-    ASSERT_NO_FATAL_FAILURE(clickIntoField(s.window, IDC_EDIT_RIGHT));
     quit(s);
 }
 
