@@ -130,6 +130,20 @@ int focusedControl(HWND window) {
     return GetDlgCtrlID(info.hwndFocus);
 }
 
+// Clicks into the field until it has the keyboard focus. A click that comes while the
+// window manager is still handing the keyboard to a window that has just opened can be
+// lost; a person clicks again, and so does this, once.
+void focusField(HWND window, int id) {
+    const DWORD FirstTryMs = 1500;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        ASSERT_TRUE(clickAt(centerOf(GetDlgItem(window, id))));
+        if (waitUntil([&] { return focusedControl(window) == id; }, FirstTryMs))
+            return;
+    }
+    ASSERT_TRUE(waitUntil([&] { return focusedControl(window) == id; }, StepWaitMs))
+        << "control " << id << " does not take the focus; " << focusedControl(window) << " has it";
+}
+
 HWND popupOf(DWORD process, const wchar_t* className, const wchar_t* title) {
     Popups p = {process, className, title, nullptr, {}};
     EnumWindows(visitWindow, reinterpret_cast<LPARAM>(&p));

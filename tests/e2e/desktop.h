@@ -35,6 +35,8 @@ POINT captionPoint(HWND window);
 // The dialog identifier of the control that has the keyboard focus in the window's thread,
 // or 0 when no control of it has the focus.
 int focusedControl(HWND window);
+// Clicks into the control until it has the keyboard focus (a test failure when it does not).
+void focusField(HWND window, int id);
 // A visible top-level window of the process whose window class is `className`
 // ("#32768" a menu, "#32770" a dialog) and whose title is `title` when given.
 HWND popupOf(DWORD process, const wchar_t* className, const wchar_t* title = nullptr);

@@ -12,7 +12,7 @@
 namespace {
 
 const wchar_t* const DesktopKey = L"Control Panel\\Desktop";
-const DWORD SnesText = DefaultOptions & ~0x8u; // the stored text is the SNES side's
+const DWORD SnesText = DefaultOptions & ~PcLastEditedOption; // the text is the SNES side's
 
 // The display's DPI for the programs started while it lives; 96 again at its end.
 struct LogPixels {
@@ -148,6 +148,7 @@ TEST(OtherDpi, EveryLayoutFitsAndSwitchesInPlace) {
         LogPixels display(dpi);
         Session s(SnesText, Left, Top, L"808000");
         ASSERT_NE(s.window, nullptr);
+        ASSERT_NO_FATAL_FAILURE(focusField(s.window, IDC_EDIT_RIGHT));
         for (const Step& step : steps) {
             SCOPED_TRACE(step.layout);
             if (step.key) {

@@ -15,9 +15,8 @@
 namespace {
 
 const DWORD PcOnRight = DefaultOptions & ~PcOnLeftOption;
-const DWORD PcLastEdited = 0x8;
 // The stored text goes back into the SNES field, the right one while the PC side is left.
-const DWORD SnesText = DefaultOptions & ~PcLastEdited;
+const DWORD SnesText = DefaultOptions & ~PcLastEditedOption;
 
 DWORD inLayout(int layout, DWORD options = DefaultOptions) {
     return (options & ~LayoutMask) | (DWORD(layout) << LayoutShift);
@@ -58,16 +57,13 @@ bool waitUntilGone(HWND window) {
 
 // Clicks into the field and selects its text, so that what is typed next replaces it.
 void clickIntoField(HWND window, int id) {
-    ASSERT_TRUE(clickAt(centerOf(GetDlgItem(window, id))));
-    ASSERT_EQ(waitForFocus(window, id), id);
+    ASSERT_NO_FATAL_FAILURE(focusField(window, id));
     ASSERT_TRUE(pressKeys("End shift+Home"));
 }
 
-// Escape from the window: the keyboard is the window's once a click has gone into it (the
-// window manager may still be handing it over to a window that has just opened).
+// Escape from the window, with the keyboard in one of its fields.
 void quit(Session& s) {
-    ASSERT_TRUE(clickAt(centerOf(GetDlgItem(s.window, IDC_EDIT_RIGHT))));
-    EXPECT_EQ(waitForFocus(s.window, IDC_EDIT_RIGHT), IDC_EDIT_RIGHT);
+    ASSERT_NO_FATAL_FAILURE(focusField(s.window, IDC_EDIT_RIGHT));
     ASSERT_TRUE(pressKeys("Escape"));
     EXPECT_EQ(s.run.exitCode(), 0);
 }
@@ -120,7 +116,7 @@ TEST(RealInput, TypingConvertsAtEveryKeystroke) {
         SCOPED_TRACE(c.name);
         Session s(c.options);
         ASSERT_NE(s.window, nullptr);
-        clickIntoField(s.window, c.field);
+        ASSERT_NO_FATAL_FAILURE(clickIntoField(s.window, c.field));
         for (const Keystroke& k : c.keys) {
             SCOPED_TRACE(k.key);
             ASSERT_TRUE(typeText(k.key));
@@ -128,8 +124,9 @@ TEST(RealInput, TypingConvertsAtEveryKeystroke) {
             EXPECT_EQ(waitForText(s.window, c.other, k.converted), k.converted);
             EXPECT_EQ(controlText(s.window, c.snesLabel), k.snesLabel);
             EXPECT_EQ(controlText(s.window, c.pcLabel), k.pcLabel);
+            screenshot(s.run.process.dwProcessId,
+                       std::string("typing-") + c.name + "-" + std::to_string(&k - &c.keys[0] + 1));
         }
-        screenshot(s.run.process.dwProcessId, std::string("typing-") + c.name);
         quit(s);
     }
 }
@@ -158,15 +155,17 @@ TEST(RealInput, TabAndShiftTabFollowEachLayoutsOrder) {
         Session s(inLayout(c.layout));
         ASSERT_NE(s.window, nullptr);
         ASSERT_NO_FATAL_FAILURE(clickIntoField(s.window, IDC_EDIT_LEFT));
+        const std::string shot = std::string("tab-order-") + c.name + "-";
         for (size_t i = 1; i < c.order.size(); ++i) {
             ASSERT_TRUE(pressKeys("Tab"));
             EXPECT_EQ(waitForFocus(s.window, c.order[i]), c.order[i]) << "Tab " << i;
+            screenshot(s.run.process.dwProcessId, shot + "tab-" + std::to_string(i));
         }
         for (size_t i = c.order.size() - 1; i > 0; --i) {
             ASSERT_TRUE(pressKeys("shift+Tab"));
             EXPECT_EQ(waitForFocus(s.window, c.order[i - 1]), c.order[i - 1]) << "Shift+Tab " << i;
+            screenshot(s.run.process.dwProcessId, shot + "shift-tab-" + std::to_string(i));
         }
-        screenshot(s.run.process.dwProcessId, std::string("tab-order-") + c.name);
         quit(s);
     }
 }
@@ -184,21 +183,18 @@ TEST(RealInput, SpaceTogglesACheckBoxAndArrowsMoveThroughTheTypes) {
         int checkedBox; // and its state after the step
         DWORD_PTR state;
         const wchar_t* pcField;
-        const char* shot;
     };
     const Step steps[] = {
-        {"shift+Tab shift+Tab", IDC_CHECK_FORMAT, IDC_CHECK_FORMAT, BST_CHECKED, L"$00:0200",
-         nullptr},
-        {"space", IDC_CHECK_FORMAT, IDC_CHECK_FORMAT, BST_UNCHECKED, L"000200", "space-format"},
-        {"space", IDC_CHECK_FORMAT, IDC_CHECK_FORMAT, BST_CHECKED, L"$00:0200", nullptr},
-        {"shift+Tab shift+Tab", IDC_CHECK_HEADER, IDC_CHECK_HEADER, BST_CHECKED, L"$00:0200",
-         nullptr},
-        {"space", IDC_CHECK_HEADER, IDC_CHECK_HEADER, BST_UNCHECKED, L"$00:0000", nullptr},
+        {"shift+Tab shift+Tab", IDC_CHECK_FORMAT, IDC_CHECK_FORMAT, BST_CHECKED, L"$00:0200"},
+        {"space", IDC_CHECK_FORMAT, IDC_CHECK_FORMAT, BST_UNCHECKED, L"000200"},
+        {"space", IDC_CHECK_FORMAT, IDC_CHECK_FORMAT, BST_CHECKED, L"$00:0200"},
+        {"shift+Tab shift+Tab", IDC_CHECK_HEADER, IDC_CHECK_HEADER, BST_CHECKED, L"$00:0200"},
+        {"space", IDC_CHECK_HEADER, IDC_CHECK_HEADER, BST_UNCHECKED, L"$00:0000"},
         {"shift+Tab shift+Tab shift+Tab", IDC_RADIO_LOROM, IDC_RADIO_LOROM, BST_CHECKED,
-         L"$00:0000", nullptr},
-        {"Down", IDC_RADIO_LOROM_UPPER, IDC_RADIO_LOROM_UPPER, BST_CHECKED, L"$00:0000", nullptr},
-        {"Down", IDC_RADIO_HIROM, IDC_RADIO_HIROM, BST_CHECKED, L"$00:8000", "arrows-hirom"},
-        {"Up Up", IDC_RADIO_LOROM, IDC_RADIO_LOROM, BST_CHECKED, L"$00:0000", nullptr},
+         L"$00:0000"},
+        {"Down", IDC_RADIO_LOROM_UPPER, IDC_RADIO_LOROM_UPPER, BST_CHECKED, L"$00:0000"},
+        {"Down", IDC_RADIO_HIROM, IDC_RADIO_HIROM, BST_CHECKED, L"$00:8000"},
+        {"Up Up", IDC_RADIO_LOROM, IDC_RADIO_LOROM, BST_CHECKED, L"$00:0000"},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.keys);
@@ -207,8 +203,8 @@ TEST(RealInput, SpaceTogglesACheckBoxAndArrowsMoveThroughTheTypes) {
         EXPECT_TRUE(waitUntil([&] { return checkState(s.window, step.checkedBox) == step.state; },
                               StepWaitMs));
         EXPECT_EQ(waitForText(s.window, IDC_EDIT_LEFT, step.pcField), step.pcField);
-        if (step.shot)
-            screenshot(s.run.process.dwProcessId, step.shot);
+        screenshot(s.run.process.dwProcessId,
+                   "space-and-arrows-" + std::to_string(&step - steps + 1));
     }
     quit(s);
 }
@@ -283,8 +279,8 @@ TEST(RealInput, LayoutKeysWorkFromAnyFocusedControl) {
         ASSERT_NE(s.next(), nullptr);
         EXPECT_EQ(layoutOf(s.window), step.layout);
         EXPECT_EQ(waitForText(s.window, IDC_EDIT_RIGHT, L"808000"), L"808000");
+        screenshot(s.run.process.dwProcessId, "layout-keys-" + std::to_string(&step - steps + 1));
     }
-    screenshot(s.run.process.dwProcessId, "layout-keys");
     quit(s);
 }
 
@@ -400,6 +396,7 @@ TEST(RealInput, MenuLettersReachEveryItemOfTheLargeLayout) {
     Session s(inLayout(Large), 80, 60, L"200");
     ASSERT_NE(s.window, nullptr);
     const DWORD process = s.run.process.dwProcessId;
+    ASSERT_NO_FATAL_FAILURE(focusField(s.window, Pc));
     for (const MenuStep& step : steps) {
         SCOPED_TRACE(step.keys);
         if (step.typed) {
@@ -437,6 +434,7 @@ TEST(RealInput, RightClickOnTheCaptionOpensTheSystemMenu) {
     Session s(SnesText, 80, 60, L"808000");
     ASSERT_NE(s.window, nullptr);
     const DWORD process = s.run.process.dwProcessId;
+    ASSERT_NO_FATAL_FAILURE(focusField(s.window, IDC_EDIT_RIGHT));
     for (const Step& step : steps) {
         SCOPED_TRACE(step.keys);
         ASSERT_TRUE(clickAt(captionPoint(s.window), 3));
@@ -495,15 +493,15 @@ TEST(RealInput, ADraggedWindowReopensWhereItWasLeft) {
         {"medium", "F3", Medium, -150, 100},
     };
     const int32_t left = 80, top = 60;
-    writeSettings(SnesText, L"808000", &left, &top);
+    ASSERT_TRUE(writeSettings(SnesText, L"808000", &left, &top));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         RECT dropped;
         {
             Session s;
             ASSERT_NE(s.window, nullptr);
+            ASSERT_NO_FATAL_FAILURE(focusField(s.window, IDC_EDIT_RIGHT));
             if (c.switchKey) {
-                ASSERT_NO_FATAL_FAILURE(clickIntoField(s.window, IDC_EDIT_RIGHT));
                 ASSERT_TRUE(pressKeys(c.switchKey));
                 ASSERT_NE(s.next(), nullptr);
             }

@@ -403,7 +403,7 @@ TEST(Zorvane, DamagedOptionsOpenAndAreWrittenBackAsTheyWere) {
     // romType 9, layout 12, header and format on, last edited on the SNES side, and
     // reserved bits that must survive.
     const DWORD damaged = 0x09C12345;
-    writeSettings(damaged, L"8000", nullptr, nullptr);
+    ASSERT_TRUE(writeSettings(damaged, L"8000", nullptr, nullptr));
     ProgramRun run(programPath(), ZORVANE_E2E_DIR);
     ASSERT_TRUE(run.started);
     HWND window = run.mainWindow();
@@ -432,7 +432,7 @@ TEST(Zorvane, DamagedTypeKeepsTheRestoredInputAndSavesItBack) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.options);
-        writeSettings(c.options, c.stored, nullptr, nullptr);
+        ASSERT_TRUE(writeSettings(c.options, c.stored, nullptr, nullptr));
         ProgramRun run(programPath(), ZORVANE_E2E_DIR);
         ASSERT_TRUE(run.started);
         HWND window = run.mainWindow();
@@ -502,7 +502,7 @@ TEST(Zorvane, ChangedExecutableExitsWithOneAndWritesNothing) {
     ASSERT_FALSE(intact.empty());
     ASSERT_FALSE(damaged.empty());
 
-    writeSettings(options, L"ABC", &x, &y);
+    ASSERT_TRUE(writeSettings(options, L"ABC", &x, &y));
     {
         ProgramRun run(damaged, ZORVANE_E2E_DIR);
         ASSERT_TRUE(run.started);

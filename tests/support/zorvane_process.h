@@ -17,6 +17,7 @@ constexpr DWORD DefaultOptions = 0x00300FFF;
 constexpr int LayoutShift = 20;
 constexpr DWORD LayoutMask = 0xFu << LayoutShift;
 constexpr DWORD PcOnLeftOption = 0x10;
+constexpr DWORD PcLastEditedOption = 0x8; // the stored text is the PC side's
 constexpr const wchar_t* ZorvaneSettingsKey = L"Software\\Quillfen\\Zorvane\\Settings";
 
 enum Layout { Small = 0, Medium = 1, Large = 2, Expanded = 3 };
