@@ -44,3 +44,24 @@ void outputDecimal(OutputBuffer& out, uint64_t value) {
     char digits[DecimalDigitLimit];
     outputBytes(out, digits, static_cast<size_t>(putDecimal(digits, value) - digits));
 }
+
+constexpr size_t GroupedTextSize = 32; // 20 digits and their commas
+
+void outputGrouped(OutputBuffer& out, uint64_t value) {
+    char digits[GroupedTextSize];
+    size_t count = 0;
+    do {
+        if (count % 4 == 3)
+            digits[count++] = ',';
+        digits[count++] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    while (count > 0)
+        outputChar(out, digits[--count]);
+}
+
+void outputCount(OutputBuffer& out, uint64_t count, const char* one, const char* many) {
+    outputGrouped(out, count);
+    outputChar(out, ' ');
+    outputText(out, count == 1 ? one : many);
+}

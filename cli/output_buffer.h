@@ -20,6 +20,10 @@ void outputBytes(OutputBuffer& out, const char* bytes, size_t count);
 void outputText(OutputBuffer& out, const char* text);
 void outputDecimal(OutputBuffer& out, uint64_t value);
 bool flushOutput(OutputBuffer& out); // false once any write failed
+// 1,234,567: digits grouped by thousands, as counts of bytes and records are written.
+void outputGrouped(OutputBuffer& out, uint64_t value);
+// "1 record" or "2 records": the grouped count, a blank and the word for it.
+void outputCount(OutputBuffer& out, uint64_t count, const char* one, const char* many);
 
 // Room for count more bytes (at most OutputBufferSize) in one piece: flushes first when the
 // buffer has less. Write there, then hand the end of what was written to outputCommit.

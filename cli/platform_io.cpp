@@ -60,6 +60,58 @@ OpenResult openRegularFile(const char* path, FILE** stream, int* error) {
     }
     return Opened;
 }
+
+// CreateFileW without truncation, so the file can be compared with the input before it is
+// emptied; the kernel's file index tells one file from another.
+CreateResult createOutputFile(const char* path, bool replace, FILE* input, FILE** stream,
+                              int* error) {
+    wchar_t* wide = Utf8ToWideHeap(path, nullptr);
+    if (wide == nullptr) {
+        *error = EINVAL;
+        return CreateFailed;
+    }
+    HANDLE file = CreateFileW(wide, GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                              replace ? OPEN_ALWAYS : CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    free(wide);
+    if (file == INVALID_HANDLE_VALUE) {
+        const DWORD code = GetLastError();
+        if (code == ERROR_FILE_EXISTS || code == ERROR_ALREADY_EXISTS)
+            return CreateExists;
+        *error = code == ERROR_ACCESS_DENIED ? EACCES : code == ERROR_PATH_NOT_FOUND ? ENOENT : EIO;
+        return CreateFailed;
+    }
+    if (GetFileType(file) != FILE_TYPE_DISK) {
+        CloseHandle(file);
+        return CreateNotRegular;
+    }
+    BY_HANDLE_FILE_INFORMATION mine, theirs;
+    const HANDLE inputHandle =
+        input != nullptr ? reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(input))) : nullptr;
+    if (inputHandle != nullptr && GetFileInformationByHandle(file, &mine) &&
+        GetFileInformationByHandle(inputHandle, &theirs) &&
+        mine.dwVolumeSerialNumber == theirs.dwVolumeSerialNumber &&
+        mine.nFileIndexHigh == theirs.nFileIndexHigh &&
+        mine.nFileIndexLow == theirs.nFileIndexLow) {
+        CloseHandle(file);
+        return CreateIsInput;
+    }
+    if (!SetEndOfFile(file)) {
+        CloseHandle(file);
+        *error = EIO;
+        return CreateFailed;
+    }
+    const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(file), _O_WRONLY | _O_BINARY);
+    *stream = fd >= 0 ? _fdopen(fd, "wb") : nullptr;
+    if (*stream == nullptr) {
+        if (fd >= 0)
+            _close(fd);
+        else
+            CloseHandle(file);
+        *error = EIO;
+        return CreateFailed;
+    }
+    return Created;
+}
 #else
 #include <fcntl.h>
 #include <unistd.h>
@@ -102,5 +154,44 @@ OpenResult openRegularFile(const char* path, FILE** stream, int* error) {
         return OpenFailed;
     }
     return Opened;
+}
+// Opened without truncation and without waiting, then judged by what the descriptor is:
+// a FIFO or device is refused, and so is the input file itself, before anything is lost.
+CreateResult createOutputFile(const char* path, bool replace, FILE* input, FILE** stream,
+                              int* error) {
+    const int fd =
+        open(path, O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | (replace ? 0 : O_EXCL), 0666);
+    if (fd < 0) {
+        if (errno == EEXIST)
+            return CreateExists;
+        *error = errno;
+        return CreateFailed;
+    }
+    struct stat mine, theirs;
+    CreateResult result = Created;
+    if (fstat(fd, &mine) != 0) {
+        *error = errno;
+        result = CreateFailed;
+    } else if (!S_ISREG(mine.st_mode)) {
+        result = CreateNotRegular;
+    } else if (input != nullptr && fstat(fileno(input), &theirs) == 0 &&
+               mine.st_dev == theirs.st_dev && mine.st_ino == theirs.st_ino) {
+        result = CreateIsInput;
+    } else if (ftruncate(fd, 0) != 0) {
+        *error = errno;
+        result = CreateFailed;
+    }
+    if (result == Created) {
+        const int flags = fcntl(fd, F_GETFL);
+        if (flags >= 0)
+            fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+        *stream = fdopen(fd, "wb");
+        if (*stream != nullptr)
+            return Created;
+        *error = errno;
+        result = CreateFailed;
+    }
+    close(fd);
+    return result;
 }
 #endif

@@ -26,3 +26,16 @@ enum OpenResult {
 // Opens a regular file (a UTF-8 path) for reading. A FIFO, socket, device or directory is
 // refused at once, before anything could wait on it.
 OpenResult openRegularFile(const char* path, FILE** stream, int* error);
+
+enum CreateResult {
+    Created,
+    CreateExists,     // the file exists and replace was not asked for
+    CreateNotRegular, // it exists and is no regular file
+    CreateIsInput,    // it is the file the run reads (the one stream given)
+    CreateFailed,     // error holds the errno value
+};
+
+// Opens a file (a UTF-8 path) for writing: a new one, or with replace an existing regular
+// file, emptied only once it is known not to be the file behind input (null: none).
+CreateResult createOutputFile(const char* path, bool replace, FILE* input, FILE** stream,
+                              int* error);

@@ -77,15 +77,28 @@ int takeRomOption(Invocation& call) {
     return holdRom(call.subcommand, call.settings.rom, call.settings, false);
 }
 
+int holdImageOfCall(const Invocation& call, CommonSettings& settings, bool wholeImage) {
+    settings = call.settings;
+    if (call.settings.rom != nullptr) {
+        if (call.operandCount > 0)
+            return usageError(call, "the image is --rom FILE or FILE, not both; extra",
+                              call.operands[0]);
+        return -1;
+    }
+    if (call.operandCount == 0)
+        return usageError(call, "missing FILE");
+    if (call.operandCount > 1)
+        return usageError(call, "one FILE at a time; extra", call.operands[1]);
+    return holdRom(call.subcommand, call.operands[0], settings, wholeImage);
+}
+
 bool offsetInRom(uint64_t offset) {
     return romInHand.held && offset < romInHand.image.source.size;
 }
 
 bool readRomBytes(uint64_t offset, uint8_t* dest, size_t count) {
     const RomByteSource& source = romInHand.image.source;
-    if (!romInHand.held || offset >= source.size)
-        return count == 0;
-    const uint64_t available = source.size - offset;
-    const size_t wanted = count < available ? count : static_cast<size_t>(available);
-    return source.read(source.context, offset, dest, wanted) == wanted;
+    if (!romInHand.held || offset > source.size || count > source.size - offset)
+        return false;
+    return source.read(source.context, offset, dest, count) == count;
 }

@@ -29,8 +29,12 @@ int holdRom(const Subcommand* subcommand, const char* path, CommonSettings& sett
 // holdRom for --rom, refusing "-" when standard input is wanted for addresses too.
 int takeRomOption(Invocation& call);
 
+// For the subcommands whose image is --rom FILE or their one FILE operand: holds it (when
+// --rom did not) and gives the settled settings. Returns -1 to go on, else the exit status.
+int holdImageOfCall(const Invocation& call, CommonSettings& settings, bool wholeImage);
+
 // Whether a file offset lies inside the held image's file (false when none is held).
 bool offsetInRom(uint64_t offset);
-// The bytes at offset in the held image; count is what was copied (bytes past the end are
-// not). False when a read fails inside the file.
+// The count bytes at offset of the held image; false when they do not all lie inside it or
+// cannot be read.
 bool readRomBytes(uint64_t offset, uint8_t* dest, size_t count);

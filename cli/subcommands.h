@@ -14,6 +14,9 @@
     SUBCOMMAND(cheatSubcommand)                                                                    \
     SUBCOMMAND(mapSubcommand)                                                                      \
     SUBCOMMAND(infoSubcommand)                                                                     \
+    SUBCOMMAND(readSubcommand)                                                                     \
+    SUBCOMMAND(freeSubcommand)                                                                     \
+    SUBCOMMAND(checksumSubcommand)                                                                 \
     SUBCOMMAND(helpSubcommand)
 
 #define ZORVANE_CLI_DECLARE(record) extern const Subcommand record;

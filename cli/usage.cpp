@@ -87,7 +87,8 @@ static int printGeneralHelp() {
     printf("Usage: %s SUBCOMMAND [OPTIONS] [ARGUMENTS]\n", CliName);
     printf("       %s --help | --version\n", CliName);
     printf("Converts SNES addresses and ROM file offsets, detects an image's mapping and\n"
-           "reports its header, and lists what a patch changes.\n\nSubcommands:\n");
+           "reports its header, lists what a patch changes, and shows an image's bytes,\n"
+           "free space and checksum.\n\nSubcommands:\n");
     for (int i = 0; subcommandAt(i) != nullptr; i++)
         printColumns(subcommandAt(i)->name, SubcommandColumn, subcommandAt(i)->summary);
     printf("\nOptions:\n");

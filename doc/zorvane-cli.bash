@@ -4,7 +4,7 @@
 # the program's help.
 
 _zorvane_cli() {
-    local subcommands="snes2pc pc2snes detect info patch cheat map help"
+    local subcommands="snes2pc pc2snes detect info patch cheat map read free checksum help"
     local types="lorom lorom-upper hirom exlorom exhirom zsnes-ram zsnes-vram sa1 superfx norom"
     local sa1="--sa1-banks= --bmaps="
     local cur=${COMP_WORDS[COMP_CWORD]}
@@ -43,6 +43,9 @@ _zorvane_cli() {
         patch) options="--type= --header --no-header --json $sa1 --rom= --source= --help" ;;
         cheat) options="--type= --header --no-header --json $sa1 --rom= --encode --help" ;;
         map) options="--type= --header --no-header --json $sa1 --rom= --help" ;;
+        read) options="--type= --header --no-header --json $sa1 --rom= --pc --pointers= --size= --bank= --help" ;;
+        free) options="--type= --header --no-header --json $sa1 --rom= --min= --byte= --help" ;;
+        checksum) options="--type= --header --no-header --json --rom= --ips= --force --help" ;;
         help) options="--help" ;;
     esac
 
@@ -62,9 +65,9 @@ _zorvane_cli() {
         fi
     fi
 
-    # An image or patch file after --rom and --source (bash splits "--rom=x" as for --type).
-    if [[ -z $ended && ($prev == --rom || $prev == --source ||
-        ($prev == = && ($before == --rom || $before == --source))) ]]; then
+    # A file after --rom, --source and --ips (bash splits "--rom=x" as for --type).
+    if [[ -z $ended && ($prev == --rom || $prev == --source || $prev == --ips ||
+        ($prev == = && ($before == --rom || $before == --source || $before == --ips))) ]]; then
         compopt -o filenames 2>/dev/null
         mapfile -t COMPREPLY < <(compgen -f -- "${cur#=}")
         return 0
@@ -78,7 +81,7 @@ _zorvane_cli() {
 
     case $sub in
         help) mapfile -t COMPREPLY < <(compgen -W "$subcommands" -- "$cur") ;;
-        detect | info | patch)
+        detect | info | patch | free | checksum)
             compopt -o filenames 2>/dev/null
             mapfile -t COMPREPLY < <(compgen -f -- "$cur")
             ;;

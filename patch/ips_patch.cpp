@@ -120,3 +120,24 @@ void listIpsRanges(const IpsPatch& patch, RangeSink sink) {
     }
     clearMap();
 }
+
+size_t buildIpsPatch(uint32_t offset, const uint8_t* bytes, size_t count, uint8_t* dest,
+                     size_t destSize) {
+    static const char Magic[] = "PATCH";
+    static const char End[] = "EOF";
+    const size_t length = IpsMagicSize + IpsOffsetSize + IpsLengthSize + count + sizeof End - 1;
+    // A record at the marker's offset would read as the end; a length of 0 as a run.
+    if (count == 0 || count > IpsRecordLimit || offset >= IpsEndMarker || length > destSize)
+        return 0;
+    uint8_t* p = dest;
+    memcpy(p, Magic, IpsMagicSize);
+    p += IpsMagicSize;
+    for (size_t i = IpsOffsetSize; i-- > 0;)
+        *p++ = static_cast<uint8_t>(offset >> (8 * i));
+    *p++ = static_cast<uint8_t>(count >> 8);
+    *p++ = static_cast<uint8_t>(count);
+    memcpy(p, bytes, count);
+    p += count;
+    memcpy(p, End, sizeof End - 1);
+    return length;
+}

@@ -1,6 +1,7 @@
 // The IPS reader: checks a patch's structure and marks the target bytes each record writes
 // in one process-wide map of the 24-bit target (later records win where they overlap),
-// then lists the marked bytes as ranges in file order. Memory is the one fixed map.
+// then lists the marked bytes as ranges in file order; and the bytes of a one-record patch
+// for a writer to store. Memory is the one fixed map.
 #pragma once
 
 #include <cstdint>
@@ -23,3 +24,10 @@ bool readIpsPatch(const RomByteSource& source, IpsPatch& patch, PatchProblem& pr
 // The ranges the last read patch writes, in file order and merged, without the bytes a
 // truncation cuts off; clears the map for the next patch.
 void listIpsRanges(const IpsPatch& patch, RangeSink sink);
+
+// The bytes of an IPS patch with one record: count bytes (1 to IpsRecordLimit) at offset
+// (below the "EOF" marker's offset). Returns the patch's length, or 0 when it does not fit
+// in destSize bytes or the record cannot be written.
+constexpr size_t IpsRecordLimit = 0xFFFF;
+size_t buildIpsPatch(uint32_t offset, const uint8_t* bytes, size_t count, uint8_t* dest,
+                     size_t destSize);

@@ -1,5 +1,6 @@
 // The image checksum: one pass over the image in blocks, a plain sum per power-of-two part,
-// and the mirroring rule that combines them. Owns its one read buffer; touches nothing else.
+// the mirroring rule that combines them, and the pair a header must store to be right. Owns
+// its one read buffer; touches nothing else.
 #include "rom/image_checksum.h"
 
 #if defined(__SSE2__)
@@ -97,4 +98,37 @@ uint16_t mirroredChecksum(uint64_t size, const uint32_t* partSums) {
         lengthBits = bits[i] + 1;
     }
     return static_cast<uint16_t>(sum);
+}
+
+uint16_t checksumByteWeight(uint64_t size, uint64_t offset) {
+    // The sum is linear in the parts' sums: the weight of a byte is the checksum of a part
+    // that sums to 1, every other to 0.
+    uint32_t partSums[SizeBits] = {};
+    uint32_t part = 0;
+    uint64_t start = 0;
+    for (uint32_t bit = SizeBits; bit-- > 0;) {
+        const uint64_t length = uint64_t{1} << bit;
+        if ((size & length) == 0) {
+            continue;
+        }
+        if (offset >= start && offset - start < length) {
+            partSums[part] = 1;
+            return mirroredChecksum(size, partSums);
+        }
+        start += length;
+        part++;
+    }
+    return 0;
+}
+
+void correctChecksumPair(uint64_t size, uint64_t headerOffset, uint16_t computed,
+                         uint16_t storedComplement, uint16_t storedChecksum, uint16_t& complement,
+                         uint16_t& checksum) {
+    constexpr uint32_t ByteMask = 0xFF;
+    constexpr uint32_t PairSum = 2 * ByteMask; // a word and its complement: FF per byte pair
+    const uint32_t stored = (storedComplement & ByteMask) + (storedComplement >> 8) +
+                            (storedChecksum & ByteMask) + (storedChecksum >> 8);
+    const uint32_t weight = checksumByteWeight(size, headerOffset);
+    checksum = static_cast<uint16_t>(computed + weight * (PairSum - stored));
+    complement = static_cast<uint16_t>(~checksum);
 }

@@ -7,10 +7,12 @@
 #include "cli/json_text.h"
 #include "cli/output_buffer.h"
 #include "cli/image_operand.h"
+#include "cli/type_suggestion.h"
 #include "notation/mapping_names.h"
 #include "cli/subcommands.h"
 #include "cli/usage.h"
 #include "rom/detection_messages.h"
+#include "rom/header_report.h"
 #include "rom/rom_detect.h"
 
 static const char NoHeaderReason[] = "no internal header found";
@@ -20,13 +22,22 @@ enum DetectResult { Detected, CannotOpen, UnknownFormat };
 struct FileOutcome {
     DetectResult result;
     RomDetection detection;
-    const char* reason; // why it failed, or null
+    const char* reason;    // why it failed, or null
+    const char* suggested; // the -t that info suggests, or null when it finds no header
+    uint64_t place;        // where info found the header, with suggested
 };
 
+// The window's answer, and beside it the type info's header choice suggests: the chips
+// with mappers of their own and the extended places the window's detection does not know.
 static void detectSource(const RomByteSource& source, FileOutcome& outcome) {
     const bool found = detectRomOutcome(source, outcome.detection);
     outcome.result = found ? Detected : UnknownFormat;
     outcome.reason = found ? nullptr : NoHeaderReason;
+    static HeaderReport report;
+    if (chooseRomHeader(source, report)) {
+        outcome.suggested = suggestedTypeName(report.suggestedType, report.suggestedChip);
+        outcome.place = report.place;
+    }
 }
 
 // Opens, inspects and closes the file or standard input.
@@ -57,6 +68,8 @@ static void writeJsonRecord(OutputBuffer& out, const char* path, const FileOutco
                         : ",\"header\":false");
     outputText(out, ",\"type\":");
     writeJsonStringOrNull(out, detected ? romTypeName(outcome.detection.romType) : nullptr);
+    outputText(out, ",\"suggestedType\":");
+    writeJsonStringOrNull(out, outcome.suggested);
     outputText(out, ",\"notice\":");
     writeJsonStringOrNull(out, detected ? romNoticeText(outcome.detection.notice).chip : nullptr);
     outputText(out, ",\"error\":");
@@ -66,9 +79,17 @@ static void writeJsonRecord(OutputBuffer& out, const char* path, const FileOutco
     outputText(out, "}\n");
 }
 
-static void writePlainResult(OutputBuffer& out, const RomDetection& detection) {
-    outputText(out, romTypeName(detection.romType));
-    outputText(out, detection.copierHeader ? " header\n" : " no-header\n");
+static void writePlainResult(OutputBuffer& out, const FileOutcome& outcome) {
+    const RomDetection& detection = outcome.detection;
+    const char* type = romTypeName(detection.romType);
+    outputText(out, type);
+    outputText(out, detection.copierHeader ? " header" : " no-header");
+    if (outcome.suggested != nullptr && strcmp(outcome.suggested, type) != 0) {
+        outputText(out, " (for zorvane-cli: -t ");
+        outputText(out, outcome.suggested);
+        outputChar(out, ')');
+    }
+    outputChar(out, '\n');
     const RomNoticeText& notice = romNoticeText(detection.notice);
     if (notice.caption != nullptr) {
         outputText(out, notice.caption);
@@ -96,12 +117,17 @@ static int runDetect(const Invocation& call) {
         if (json) {
             writeJsonRecord(out, path, outcome);
         } else if (outcome.result == Detected) {
-            writePlainResult(out, outcome.detection);
+            writePlainResult(out, outcome);
         } else {
             // After the results before it, so a terminal shows them in order.
             flushOutput(out);
-            fprintf(stderr, "%s: %s: %s (%s)\n", CliName, path, errorText(outcome.result),
-                    outcome.reason);
+            if (outcome.suggested != nullptr)
+                fprintf(stderr, "%s: %s: %s (%s; info finds one at %llX: -t %s)\n", CliName, path,
+                        errorText(outcome.result), outcome.reason,
+                        static_cast<unsigned long long>(outcome.place), outcome.suggested);
+            else
+                fprintf(stderr, "%s: %s: %s (%s)\n", CliName, path, errorText(outcome.result),
+                        outcome.reason);
         }
     }
     if (!flushOutput(out)) {
@@ -113,10 +139,12 @@ static int runDetect(const Invocation& call) {
 static const char DetectDetails[] =
     "Prints, for each FILE in order, the mapping type and whether it carries a\n"
     "512-byte copier header, as the window's Auto-Detect decides them: \"TYPE header\"\n"
-    "or \"TYPE no-header\", and for SA-1 and S-DD1 games a line with a notice. \"-\"\n"
-    "reads the image from standard input (at most 128 MiB). A file that cannot be\n"
-    "read or has no internal header is reported with the reason, and the exit\n"
-    "status is 1.\n"
+    "or \"TYPE no-header\", and for SA-1 and S-DD1 games a line with a notice. When\n"
+    "the type to give zorvane-cli differs (info's suggestedType: sa1, superfx, the\n"
+    "extended places), the line adds it: \"hirom no-header (for zorvane-cli: -t\n"
+    "sa1)\". \"-\" reads the image from standard input (at most 128 MiB). A file\n"
+    "that cannot be read or has no internal header is reported with the reason\n"
+    "(and the type info suggests when it finds a header), and the exit status is 1.\n"
     "\n"
     "Examples:\n"
     "  zorvane-cli detect game.sfc\n"

@@ -21,7 +21,6 @@ constexpr int SourceOption = 0; // its place in the row's own options
 constexpr uint64_t KiB = 1024;
 constexpr uint64_t MiB = 1024 * 1024;
 constexpr size_t BankFormTextSize = 16; // "$BBBB:OOOO" at the most
-constexpr size_t NumberTextSize = 32;
 
 static const char CopierHeaderCaption[] = "copier header";
 static const char NoCaption[] = "SNES N/A";
@@ -59,30 +58,10 @@ struct SourceFile {
     uint32_t crc;
 };
 
-// 1,234,567
-static void outputGrouped(OutputBuffer& out, uint64_t value) {
-    char digits[NumberTextSize];
-    size_t count = 0;
-    do {
-        if (count % 4 == 3)
-            digits[count++] = ',';
-        digits[count++] = static_cast<char>('0' + value % 10);
-        value /= 10;
-    } while (value != 0);
-    while (count > 0)
-        outputChar(out, digits[--count]);
-}
-
 // $BB:OOOO, as snes2pc writes it.
 static void outputBankForm(OutputBuffer& out, uint32_t value) {
     char text[BankFormTextSize];
     outputBytes(out, text, static_cast<size_t>(putBankForm(text, value) - text));
-}
-
-static void outputCount(OutputBuffer& out, uint64_t count, const char* one, const char* many) {
-    outputGrouped(out, count);
-    outputChar(out, ' ');
-    outputText(out, count == 1 ? one : many);
 }
 
 // "2 MiB", "1,536 KiB" or "1,049,088 bytes".

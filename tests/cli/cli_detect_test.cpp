@@ -33,6 +33,8 @@ const char Sdd1Line[] = "S-DD1 ROM Detected! This game uses the S-DD1 MMC chip, 
                         "bank switching to change which parts of the ROM are accessed for a given "
                         "bank. Address conversion may not be accurate.\n";
 
+// The window's type stays; info's suggestion joins it, and the plain line names it when it
+// differs.
 TEST_F(CliDetect, PrintsTypeHeaderAndNotice) {
     struct Case {
         const char* name;
@@ -40,21 +42,27 @@ TEST_F(CliDetect, PrintsTypeHeaderAndNotice) {
         HeaderSpec header;
         std::string plain;
         const char* type;
+        const char* suggested;
         const char* notice;
     };
     const Case cases[] = {
-        {"lorom.smc", 0x80200, passingHeader(0x81D5, 0x20), "lorom header\n", "lorom", nullptr},
+        {"lorom.smc", 0x80200, passingHeader(0x81D5, 0x20), "lorom header\n", "lorom", "lorom",
+         nullptr},
         {"upper.sfc", 0x100000, passingHeader(0x7FD5, 0x30), "lorom-upper no-header\n",
-         "lorom-upper", nullptr},
-        {"hirom.sfc", 0x400000, passingHeader(0xFFD5, 0x31), "hirom no-header\n", "hirom", nullptr},
+         "lorom-upper", "lorom-upper", nullptr},
+        {"hirom.sfc", 0x400000, passingHeader(0xFFD5, 0x31), "hirom no-header\n", "hirom", "hirom",
+         nullptr},
         {"exlorom.sfc", 0x600000, passingHeader(0x7FD5, 0x20), "exlorom no-header\n", "exlorom",
-         nullptr},
+         "exlorom", nullptr},
         {"exhirom.smc", 0x600200, passingHeader(0x101D5, 0x25), "exhirom header\n", "exhirom",
-         nullptr},
+         "exhirom", nullptr},
         {"sa1.sfc", 0x200000, passingHeader(0x7FD5, 0x23),
-         std::string("hirom no-header\n") + Sa1Line, "hirom", "\"SA-1\""},
+         std::string("hirom no-header (for zorvane-cli: -t sa1)\n") + Sa1Line, "hirom", "sa1",
+         "\"SA-1\""},
+        {"superfx.sfc", 0x100000, passingHeader(0x7FD5, 0x20, 0x15),
+         "lorom no-header (for zorvane-cli: -t superfx)\n", "lorom", "superfx", nullptr},
         {"sdd1.sfc", 0x400000, passingHeader(0x7FD5, 0x32),
-         std::string("hirom no-header\n") + Sdd1Line, "hirom", "\"S-DD1\""},
+         std::string("hirom no-header\n") + Sdd1Line, "hirom", "hirom", "\"S-DD1\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -68,9 +76,42 @@ TEST_F(CliDetect, PrintsTypeHeaderAndNotice) {
         EXPECT_EQ(json.status, 0);
         bool header = c.size & 0x200;
         EXPECT_EQ(json.out, "{\"file\":\"" + path + "\",\"header\":" + (header ? "true" : "false") +
-                                ",\"type\":\"" + c.type +
+                                ",\"type\":\"" + c.type + "\",\"suggestedType\":\"" + c.suggested +
                                 "\",\"notice\":" + (c.notice ? c.notice : "null") +
                                 ",\"error\":null,\"reason\":null}\n");
+    }
+}
+
+// A header at the 40xxxx places only info finds: the window's answer stays "Cannot
+// determine", with info's suggestion beside it.
+TEST_F(CliDetect, ExtendedPlacesOnlyInfoFinds) {
+    struct Case {
+        const char* name;
+        uint32_t size;
+        HeaderSpec header;
+        const char* place;
+        const char* suggested;
+    };
+    const Case cases[] = {
+        {"exhirom.sfc", 0x600000, passingHeader(0x40FFD5, 0x35), "40FFC0", "exhirom"},
+        {"exlorom.smc", 0x600200, passingHeader(0x4081D5, 0x30), "407FC0", "exlorom"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string path = write(c.name, makeImage(c.size, c.header));
+        RunResult plain = detect({path});
+        EXPECT_EQ(plain.status, 1);
+        EXPECT_EQ(plain.out, "");
+        EXPECT_EQ(plain.err, "zorvane-cli: " + path +
+                                 ": Cannot determine ROM memory map type. (no internal header "
+                                 "found; info finds one at " +
+                                 c.place + ": -t " + c.suggested + ")\n");
+        RunResult json = detect({"--json", path});
+        EXPECT_EQ(json.status, 1);
+        EXPECT_NE(
+            json.out.find(std::string(",\"type\":null,\"suggestedType\":\"") + c.suggested + "\","),
+            std::string::npos)
+            << json.out;
     }
 }
 
@@ -109,9 +150,10 @@ TEST_F(CliDetect, FailuresExitWithOneAndSayWhy) {
         RunResult json = detect({c.path, "--json"});
         EXPECT_EQ(json.status, 1);
         EXPECT_EQ(json.err, "");
-        EXPECT_EQ(json.out, "{\"file\":\"" + c.path + "\",\"header\":" + c.header +
-                                ",\"type\":null,\"notice\":null,\"error\":\"" + c.error +
-                                "\",\"reason\":\"" + c.reason + "\"}\n");
+        EXPECT_EQ(json.out,
+                  "{\"file\":\"" + c.path + "\",\"header\":" + c.header +
+                      ",\"type\":null,\"suggestedType\":null,\"notice\":null,\"error\":\"" +
+                      c.error + "\",\"reason\":\"" + c.reason + "\"}\n");
     }
 }
 
@@ -128,13 +170,16 @@ TEST_F(CliDetect, SeveralFilesInOrderAndStandardInput) {
 
     RunResult some = detect({"--json", missing, lo}, "");
     EXPECT_EQ(some.status, 1); // one file failed
-    EXPECT_EQ(some.out, "{\"file\":\"" + missing +
-                            "\",\"header\":false,\"type\":null,\"notice\":null,\"error\":"
-                            "\"Could not access ROM!\",\"reason\":\"No such file or directory\"}\n"
-                            "{\"file\":\"" +
-                            lo +
-                            "\",\"header\":true,\"type\":\"lorom\",\"notice\":null,\"error\":"
-                            "null,\"reason\":null}\n");
+    EXPECT_EQ(
+        some.out,
+        "{\"file\":\"" + missing +
+            "\",\"header\":false,\"type\":null,\"suggestedType\":null,\"notice\":null,\"error\":"
+            "\"Could not access ROM!\",\"reason\":\"No such file or directory\"}\n"
+            "{\"file\":\"" +
+            lo +
+            "\",\"header\":true,\"type\":\"lorom\",\"suggestedType\":\"lorom\",\"notice\":null,"
+            "\"error\":"
+            "null,\"reason\":null}\n");
 
     // Standard input holds 128 MiB at most; one byte more is refused with the reason.
     const std::string large = dir + "/large.bin";
@@ -158,7 +203,8 @@ TEST_F(CliDetect, StandardInputTwiceIsOneImage) {
     const std::vector<uint8_t> loRom = makeImage(0x80000, passingHeader(0x7FD5, 0x20));
     RunResult twice = detect({"-", "--json", "-"}, std::string(loRom.begin(), loRom.end()));
     EXPECT_EQ(twice.status, 0);
-    const std::string line = "{\"file\":\"-\",\"header\":false,\"type\":\"lorom\",\"notice\":"
+    const std::string line = "{\"file\":\"-\",\"header\":false,\"type\":\"lorom\","
+                             "\"suggestedType\":\"lorom\",\"notice\":"
                              "null,\"error\":null,\"reason\":null}\n";
     EXPECT_EQ(twice.out, line + line);
 }
@@ -169,7 +215,8 @@ TEST_F(CliDetect, FileNamesAreEscapedAndMayFollowDoubleDash) {
     EXPECT_EQ(json.status, 0);
     std::string escaped = dir + "/-we\\\"ird\\\\.smc";
     EXPECT_EQ(json.out, "{\"file\":\"" + escaped +
-                            "\",\"header\":false,\"type\":\"lorom\",\"notice\":null,\"error\":"
+                            "\",\"header\":false,\"type\":\"lorom\",\"suggestedType\":\"lorom\","
+                            "\"notice\":null,\"error\":"
                             "null,\"reason\":null}\n");
 
     std::string dashed = dir + "/-x.smc";

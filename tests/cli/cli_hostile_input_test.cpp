@@ -736,10 +736,12 @@ TEST_F(CliHostileInput, NonAsciiAndVeryLongNames) {
         {{"detect", "--json", game, longName},
          0,
          "{\"file\":\"" + game +
-             "\",\"header\":false,\"type\":\"lorom\",\"notice\":null,\"error\":null,\"reason\":"
+             "\",\"header\":false,\"type\":\"lorom\",\"suggestedType\":\"lorom\",\"notice\":null,"
+             "\"error\":null,\"reason\":"
              "null}\n{\"file\":\"" +
              longName +
-             "\",\"header\":false,\"type\":\"lorom\",\"notice\":null,\"error\":null,\"reason\":"
+             "\",\"header\":false,\"type\":\"lorom\",\"suggestedType\":\"lorom\",\"notice\":null,"
+             "\"error\":null,\"reason\":"
              "null}\n",
          ""},
         {{"detect", tooLong},

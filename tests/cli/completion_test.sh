@@ -56,6 +56,9 @@ cd "$dir"
 expect "detect's files" "$(lines game.sfc game.smc)" "$(completions detect --json game)"
 expect "files after --" "$(lines -odd.sfc)" "$(completions detect -- -o)"
 expect "no files for addresses" "" "$(completions snes2pc ga)"
+expect "an image after --rom" "$(lines game.sfc game.smc)" "$(completions read --rom game)"
+expect "an image after --rom=" "$(lines game.sfc game.smc)" "$(completions snes2pc --rom = game)"
+expect "checksum's image" "$(lines game.sfc game.smc)" "$(completions checksum game)"
 
 [[ $failures -eq 0 ]] && echo "completion: all checks passed"
 exit $((failures > 0))
