@@ -531,6 +531,9 @@ LRESULT CALLBACK coverProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
+const DWORD ClickRetryMs = 1500;
+const DWORD SettleMs = 700;
+
 // Runs this process's own messages (the cover window paints) for a while.
 void pumpFor(DWORD ms) {
     const DWORD start = GetTickCount();
@@ -542,6 +545,17 @@ void pumpFor(DWORD ms) {
         }
         Sleep(20);
     } while (GetTickCount() - start < ms);
+}
+
+// Runs this process's messages until the condition holds or the time is up; whether it held.
+template <typename Condition> bool pumpUntil(Condition condition, DWORD ms) {
+    const DWORD start = GetTickCount();
+    while (!condition()) {
+        if (GetTickCount() - start >= ms)
+            return false;
+        pumpFor(WindowPollMs);
+    }
+    return true;
 }
 
 COLORREF screenPixel(POINT at) {
@@ -594,10 +608,17 @@ TEST(RealInput, TopMostKeepsTheWindowAboveAnother) {
             ASSERT_TRUE(clickAt(topMostBox));
             EXPECT_TRUE(waitUntil([&] { return isTopMost(s.window) == step.topMost; }, StepWaitMs));
         }
-        ASSERT_TRUE(clickAt(onCover));
-        pumpFor(700);
+        // The click activates the cover (a second one if the first is lost), which the window
+        // manager raises as far as Top Most lets it.
+        for (int attempt = 0; attempt < 2 && GetForegroundWindow() != cover; ++attempt) {
+            ASSERT_TRUE(clickAt(onCover));
+            pumpUntil([&] { return GetForegroundWindow() == cover; }, ClickRetryMs);
+        }
+        EXPECT_EQ(GetForegroundWindow(), cover);
+        pumpFor(SettleMs); // long enough for the cover to come up, were it to
+        EXPECT_TRUE(pumpUntil([&] { return (screenPixel(overlap) == CoverColor) == !step.topMost; },
+                              StepWaitMs));
         EXPECT_EQ(isTopMost(s.window), step.topMost);
-        EXPECT_EQ(screenPixel(overlap) == CoverColor, !step.topMost);
         screenshot(process, step.shot);
     }
     DestroyWindow(cover);
