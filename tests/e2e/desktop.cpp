@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #ifndef ZORVANE_DESKTOP_DIR
 #error "ZORVANE_DESKTOP_DIR names the test's build folder"
@@ -103,6 +104,26 @@ bool copyToClipboard(const std::string& text) {
                       " xclip -quiet -selection clipboard -i " + file);
 }
 
+COLORREF screenPixel(POINT at) {
+    const std::string file = folderOf("host/pixel.txt");
+    if (!host().run("import -window root -crop 1x1+" + std::to_string(at.x) + "+" +
+                    std::to_string(at.y) + " -depth 8 txt:" + file))
+        return CLR_INVALID;
+    FILE* in = _wfopen(windowsPath(file.c_str()).c_str(), L"r");
+    if (!in)
+        return CLR_INVALID;
+    // "# ImageMagick pixel enumeration: ..." then "0,0: (r,g,b)  #RRGGBB  name"
+    char line[256] = {};
+    unsigned r = 0, g = 0, b = 0;
+    bool read = false;
+    while (!read && std::fgets(line, sizeof line, in)) {
+        const char* hash = std::strchr(line, '#');
+        read = line[0] != '#' && hash && std::sscanf(hash, "#%02x%02x%02x", &r, &g, &b) == 3;
+    }
+    std::fclose(in);
+    return read ? RGB(r, g, b) : CLR_INVALID;
+}
+
 POINT centerOf(HWND control) {
     RECT r = {};
     GetWindowRect(control, &r);
@@ -180,15 +201,19 @@ HWND Session::next() {
     return replaced;
 }
 
-void screenshot(DWORD process, const std::string& name) {
+void screenshot(DWORD process, const std::string& name, DWORD alsoProcess) {
     Sleep(150); // let the last input finish painting
     Popups p = {process, nullptr, nullptr, nullptr, {}};
     EnumWindows(visitWindow, reinterpret_cast<LPARAM>(&p));
-    const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+    if (alsoProcess) {
+        p.process = alsoProcess;
+        EnumWindows(visitWindow, reinterpret_cast<LPARAM>(&p));
+    }
+    // import clips the crop to the screen; this process's own screen metrics can read 0 under
+    // Wine once other programs have come and gone.
     const RECT& a = p.around;
     const long left = std::max(0L, a.left - ShotMargin), top = std::max(0L, a.top - ShotMargin);
-    const long right = std::min(long(width), a.right + ShotMargin);
-    const long bottom = std::min(long(height), a.bottom + ShotMargin);
+    const long right = a.right + ShotMargin, bottom = a.bottom + ShotMargin;
     std::string crop;
     if (right > left && bottom > top)
         crop = " -crop " + std::to_string(right - left) + "x" + std::to_string(bottom - top) + "+" +

@@ -25,6 +25,8 @@ bool typeText(const std::string& text);
 bool clickAt(POINT point, int button = 1);
 // Holds the left button at `from`, moves to `to` in steps, releases it there.
 bool dragFromTo(POINT from, POINT to);
+// The colour of a screen pixel as the X display shows it; CLR_INVALID when unread.
+COLORREF screenPixel(POINT at);
 // Puts the text on the X clipboard; the owner process ends by itself soon after.
 bool copyToClipboard(const std::string& text);
 
@@ -53,5 +55,6 @@ struct Session {
     HWND next();
 };
 
-// The screen around the program's visible windows, as build/.../screenshots/NAME.png.
-void screenshot(DWORD process, const std::string& name);
+// The screen around the visible windows of the process (and of a second one, when given),
+// as build/.../screenshots/NAME.png.
+void screenshot(DWORD process, const std::string& name, DWORD alsoProcess = 0);

@@ -526,74 +526,39 @@ TEST(RealInput, ADraggedWindowReopensWhereItWasLeft) {
 // --- Top Most -----------------------------------------------------------------------
 
 const COLORREF CoverColor = RGB(255, 0, 255);
-
-LRESULT CALLBACK coverProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    return DefWindowProcW(window, message, wParam, lParam);
-}
-
 const DWORD ClickRetryMs = 1500;
 const DWORD SettleMs = 700;
 
-// Runs this process's own messages (the cover window paints) for a while.
-void pumpFor(DWORD ms) {
-    const DWORD start = GetTickCount();
-    do {
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        }
-        Sleep(20);
-    } while (GetTickCount() - start < ms);
-}
-
-// Runs this process's messages until the condition holds or the time is up; whether it held.
-template <typename Condition> bool pumpUntil(Condition condition, DWORD ms) {
-    const DWORD start = GetTickCount();
-    while (!condition()) {
-        if (GetTickCount() - start >= ms)
-            return false;
-        pumpFor(WindowPollMs);
-    }
-    return true;
-}
-
-COLORREF screenPixel(POINT at) {
-    HDC screen = GetDC(nullptr);
-    const COLORREF c = GetPixel(screen, at.x, at.y);
-    ReleaseDC(nullptr, screen);
-    return c;
+HWND waitForCover(DWORD process) {
+    HWND found = nullptr;
+    waitUntil([&] { return (found = popupOf(process, L"ZorvaneCover")) != nullptr; }, StepWaitMs);
+    return found;
 }
 
 // Another program's window, activated by a click, stays below a Top Most Zorvane and
-// comes above it once the option is off.
+// comes above it once the option is off; on again, Zorvane is above it again.
 TEST(RealInput, TopMostKeepsTheWindowAboveAnother) {
     Session s(SnesText, 80, 60, L"808000");
     ASSERT_NE(s.window, nullptr);
     const DWORD process = s.run.process.dwProcessId;
-
-    WNDCLASSW wc = {};
-    wc.lpfnWndProc = coverProc;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.hbrBackground = CreateSolidBrush(CoverColor);
-    wc.lpszClassName = L"ZorvaneCover";
-    RegisterClassW(&wc);
     const RECT z = rectOf(s.window);
     // Over the window's left half, reaching out past its left edge, clear of the check boxes.
-    HWND cover = CreateWindowExW(0, wc.lpszClassName, L"Cover", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
-                                 z.left - 60, z.top + 150, 200, 250, nullptr, nullptr, wc.hInstance,
-                                 nullptr);
+    const RECT c = {z.left - 60, z.top + 150, z.left + 140, z.top + 400};
+    ProgramRun other(windowsPath(ZORVANE_COVER_WINDOW), ZORVANE_DESKTOP_DIR,
+                     std::to_wstring(c.left) + L" " + std::to_wstring(c.top) + L" " +
+                         std::to_wstring(c.right - c.left) + L" " +
+                         std::to_wstring(c.bottom - c.top));
+    ASSERT_TRUE(other.started);
+    HWND cover = waitForCover(other.process.dwProcessId);
     ASSERT_NE(cover, nullptr);
-    pumpFor(500);
-    const RECT c = rectOf(cover);
     const POINT onCover = {c.left + 20, (c.top + c.bottom) / 2};
-    const POINT overlap = {(std::max(c.left, z.left) + std::min(c.right, z.right)) / 2,
-                           (std::max(c.top, z.top) + std::min(c.bottom, z.bottom)) / 2};
-    ASSERT_LT(onCover.x, z.left);
+    const POINT overlap = {(z.left + c.right) / 2, (c.top + c.bottom) / 2};
+    EXPECT_TRUE(waitUntil([&] { return screenPixel(onCover) == CoverColor; }, StepWaitMs))
+        << "the other window does not show";
     const POINT topMostBox = centerOf(GetDlgItem(s.window, IDC_CHECK_TOPMOST));
 
     struct Step {
-        bool clickTopMost; // before the click on the cover
+        bool clickTopMost; // before the click on the other window
         bool topMost;
         const char* shot;
     };
@@ -608,21 +573,21 @@ TEST(RealInput, TopMostKeepsTheWindowAboveAnother) {
             ASSERT_TRUE(clickAt(topMostBox));
             EXPECT_TRUE(waitUntil([&] { return isTopMost(s.window) == step.topMost; }, StepWaitMs));
         }
-        // The click activates the cover (a second one if the first is lost), which the window
-        // manager raises as far as Top Most lets it.
+        // The click activates the other window (a second one if the first is lost), which the
+        // window manager raises as far as Top Most lets it.
         for (int attempt = 0; attempt < 2 && GetForegroundWindow() != cover; ++attempt) {
             ASSERT_TRUE(clickAt(onCover));
-            pumpUntil([&] { return GetForegroundWindow() == cover; }, ClickRetryMs);
+            waitUntil([&] { return GetForegroundWindow() == cover; }, ClickRetryMs);
         }
         EXPECT_EQ(GetForegroundWindow(), cover);
-        pumpFor(SettleMs); // long enough for the cover to come up, were it to
-        EXPECT_TRUE(pumpUntil([&] { return (screenPixel(overlap) == CoverColor) == !step.topMost; },
+        Sleep(SettleMs); // long enough for the other window to come up, were it to
+        EXPECT_TRUE(waitUntil([&] { return (screenPixel(overlap) == CoverColor) == !step.topMost; },
                               StepWaitMs));
         EXPECT_EQ(isTopMost(s.window), step.topMost);
-        screenshot(process, step.shot);
+        screenshot(process, step.shot, other.process.dwProcessId);
     }
-    DestroyWindow(cover);
-    pumpFor(200);
+    PostMessageW(cover, WM_CLOSE, 0, 0);
+    EXPECT_EQ(other.exitCode(), 0);
     quit(s);
 }
 

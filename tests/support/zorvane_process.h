@@ -81,8 +81,9 @@ struct ProgramRun {
     bool started = false;
 
     // Starts `program` (a Windows path) in the folder `dir` (a host path).
-    ProgramRun(const std::wstring& program, const char* dir) {
-        std::wstring command = L"\"" + program + L"\"";
+    ProgramRun(const std::wstring& program, const char* dir, const std::wstring& arguments = L"") {
+        std::wstring command =
+            L"\"" + program + L"\"" + (arguments.empty() ? L"" : L" ") + arguments;
         STARTUPINFOW startup = {};
         startup.cb = sizeof startup;
         std::wstring folder = windowsPath(dir);
