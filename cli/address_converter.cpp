@@ -62,6 +62,7 @@ void startAddressConverter(AddressConverter& converter, const ConvertSettings& s
     converter.overflowed = false;
     converter.echoing = false;
     converter.rejected = 0;
+    converter.blankRunCount = 0;
     makeJsonHead(converter);
 }
 
@@ -264,6 +265,42 @@ void beginAddress(AddressConverter& converter, uint64_t lineNumber) {
     converter.overflowed = false;
     converter.echoing = false;
     converter.lineNumber = lineNumber;
+    converter.blankRunCount = 0;
+}
+
+// Keeps the blanks as runs; the count kept, less than count when the runs are full.
+static size_t deferBlanks(AddressConverter& converter, const char* bytes, size_t count) {
+    size_t i = 0;
+    for (; i < count; i++) {
+        const uint32_t tab = bytes[i] == '\t' ? BlankRunTab : 0;
+        size_t& runs = converter.blankRunCount;
+        uint32_t* last = runs > 0 ? &converter.blankRuns[runs - 1] : nullptr;
+        if (last != nullptr && (*last & BlankRunTab) == tab &&
+            (*last & BlankRunLengthMask) < BlankRunLengthMask) {
+            (*last)++;
+            continue;
+        }
+        if (runs == BlankRunLimit)
+            break;
+        converter.blankRuns[runs++] = tab | 1;
+    }
+    return i;
+}
+
+static void writeDeferredBlanks(AddressConverter& converter) {
+    static const char spaces[] = "                                                                ";
+    static const char tabs[] = "\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t\t";
+    for (size_t i = 0; i < converter.blankRunCount; i++) {
+        const uint32_t run = converter.blankRuns[i];
+        const char* blanks = (run & BlankRunTab) ? tabs : spaces;
+        const size_t size = (run & BlankRunTab) ? sizeof tabs - 1 : sizeof spaces - 1;
+        for (size_t left = run & BlankRunLengthMask; left > 0;) {
+            const size_t part = left < size ? left : size;
+            writeJsonBytes(*converter.out, converter.inputWriter, blanks, part);
+            left -= part;
+        }
+    }
+    converter.blankRunCount = 0;
 }
 
 void addAddressBytes(AddressConverter& converter, const char* bytes, size_t count) {
@@ -286,15 +323,26 @@ void addAddressBytes(AddressConverter& converter, const char* bytes, size_t coun
         scanStrictBytes(converter.scan, bytes + kept, count - kept);
     if (!converter.settings.json)
         return;
-    // A comment line is skipped, so it needs no record. (A line blank beyond the held
-    // start has begun one, and ends as no address.)
-    if (strict && !converter.echoing && strictScanIsComment(converter.scan))
-        return;
+    const char* rest = bytes + kept;
+    size_t restCount = count - kept;
+    if (strict && !converter.echoing) {
+        // A comment line is skipped, so it needs no record; a blank one may still be either.
+        if (strictScanIsComment(converter.scan))
+            return;
+        if (strictScanIsBlank(converter.scan)) {
+            const size_t deferred = deferBlanks(converter, rest, restCount);
+            if (deferred == restCount)
+                return;
+            rest += deferred; // the runs are full: the record begins after all
+            restCount -= deferred;
+        }
+    }
     if (!converter.echoing) {
         beginJsonRecord(converter);
         writeJsonBytes(*converter.out, converter.inputWriter, converter.held, converter.heldLength);
+        writeDeferredBlanks(converter);
     }
-    writeJsonBytes(*converter.out, converter.inputWriter, bytes + kept, count - kept);
+    writeJsonBytes(*converter.out, converter.inputWriter, rest, restCount);
 }
 
 void endAddress(AddressConverter& converter) {
@@ -313,6 +361,7 @@ void endAddress(AddressConverter& converter) {
     switch (finishStrictScan(converter.scan, true, value)) {
     case ReadAddress: writeResult(converter, held, heldLength, value); return;
     case ReadSkipped:
+        // Only a blank line whose blanks overran the runs has begun its record.
         if (converter.echoing)
             reject(converter, held, heldLength, converter.lineNumber, true);
         return;

@@ -39,6 +39,12 @@ inline ConvertSettings convertSettingsOf(const CommonSettings& common, EditedSid
 
 constexpr size_t HeldAddressSize = 4096; // the start of an address kept while it arrives
 constexpr size_t JsonHeadSize = 128;
+// Blanks past the held start are kept as runs of one blank (the tab bit and a length) while
+// nothing else has come: a line that stays blank or turns out a comment is skipped without
+// a record, and any other is echoed byte for byte.
+constexpr size_t BlankRunLimit = HeldAddressSize;
+constexpr uint32_t BlankRunTab = 0x80000000u;
+constexpr uint32_t BlankRunLengthMask = 0x7FFFFFFFu;
 
 struct AddressConverter {
     ConvertSettings settings;
@@ -53,6 +59,8 @@ struct AddressConverter {
     uint64_t rejected = 0;            // addresses that had no strict form
     char jsonHead[JsonHeadSize] = {}; // the keys from "from" to "snes", the same in every record
     size_t jsonHeadLength = 0;
+    uint32_t blankRuns[BlankRunLimit] = {}; // blanks past the held start, no record begun yet
+    size_t blankRunCount = 0;
 };
 
 void startAddressConverter(AddressConverter& converter, const ConvertSettings& settings,

@@ -168,18 +168,19 @@ void finishFilter(AddressFilter& filter) {
     }
 }
 
-bool filterInput(AddressFilter& filter, int fd) {
+InputResult filterInput(AddressFilter& filter, int fd) {
     static char chunk[FilterChunkSize];
     for (;;) {
         const long count = readInput(fd, chunk, sizeof chunk);
         if (count < 0)
-            return false;
+            return InputReadFailed;
         if (count == 0)
             break;
         filterBytes(filter, chunk, static_cast<size_t>(count));
         // The next read may wait for more input: pass on what is decided so far.
-        flushOutput(*filter.out);
+        if (!flushOutput(*filter.out))
+            return InputWriteFailed;
     }
     finishFilter(filter);
-    return true;
+    return InputDone;
 }

@@ -11,6 +11,7 @@
 
 #include "engine/mapping_choice.h"
 #include "cli/output_buffer.h"
+#include "cli/platform_io.h"
 
 constexpr size_t FilterTokenLimit = 8; // "$BB:OOOO" and "0xBBOOOO"
 
@@ -39,5 +40,5 @@ void filterBytes(AddressFilter& filter, const char* bytes, size_t count);
 void finishFilter(AddressFilter& filter); // at the end of the input
 
 // Filters everything the descriptor holds, flushing the output after each read so results
-// stream; false when reading failed.
-bool filterInput(AddressFilter& filter, int fd);
+// stream; stops at the first failed write, since reading on could never end.
+InputResult filterInput(AddressFilter& filter, int fd);

@@ -104,6 +104,30 @@ static int matchLong(const OptionTable& table, const char* name, size_t length) 
     return found;
 }
 
+// A subcommand that takes no options (help) given one that others take: names those, so the
+// option reads as misplaced rather than unknown. -1 when no subcommand takes it.
+static int reportOptionOfOthers(const Subcommand& subcommand, const char* name, size_t length) {
+    static OptionTable other;
+    char message[MessageSize];
+    size_t used = static_cast<size_t>(snprintf(message, sizeof message,
+                                               "%s takes no options; '--%.*s' is an option of",
+                                               subcommand.name, static_cast<int>(length), name));
+    const Subcommand* first = nullptr;
+    const char* separator = " ";
+    for (int i = 0; subcommandAt(i) != nullptr && used < sizeof message; i++) {
+        buildSubcommandTable(*subcommandAt(i), other);
+        const int row = matchLong(other, name, length);
+        if (row < 0 || strlen(other.rows[row].name) != length)
+            continue;
+        if (first == nullptr)
+            first = subcommandAt(i);
+        used += static_cast<size_t>(snprintf(message + used, sizeof message - used, "%s%s",
+                                             separator, subcommandAt(i)->name));
+        separator = ", ";
+    }
+    return first != nullptr ? usageError(first, message) : -1;
+}
+
 static int reportLongError(const Subcommand* subcommand, const OptionTable& table,
                            const char* argument) {
     char text[MessageSize];
@@ -136,6 +160,11 @@ static int reportLongError(const Subcommand* subcommand, const OptionTable& tabl
         if (used < sizeof message)
             snprintf(message + used, sizeof message - used, ")");
         return usageError(subcommand, message);
+    }
+    if (subcommand != nullptr && table.count == 1) {
+        const int status = reportOptionOfOthers(*subcommand, name, length);
+        if (status >= 0)
+            return status;
     }
     const char* names[OptionTableSize];
     for (int i = 0; i < table.count; i++)
@@ -203,6 +232,45 @@ static int takeSa1Option(const Subcommand& subcommand, bool banks, const char* t
                       text);
 }
 
+// --sdd1-banks=C,D,E,F or --spc7110-banks=D,E,F: hex bytes below 8.
+static int takeChipBanks(const Subcommand& subcommand, bool sdd1, const char* text,
+                         CommonSettings& settings) {
+    MapperOptions& options = settings.mapping.options;
+    if (sdd1 ? parseChipBanks(text, Sdd1BankRegisterCount, options.sdd1Banks)
+             : parseChipBanks(text, Spc7110BankRegisterCount, options.spc7110Banks))
+        return -1;
+    return usageError(&subcommand,
+                      sdd1 ? "--sdd1-banks needs four hex bytes C,D,E,F from 0 to 7, not"
+                           : "--spc7110-banks needs three hex bytes D,E,F from 0 to 7, not",
+                      text);
+}
+
+// The register options of each chip, and what is said when another type is in force.
+struct ChipOptions {
+    bool CommonSettings::*given;
+    MapperType type;
+    const char* needsType;
+    const char* needsImageOrType;
+};
+static const ChipOptions chipOptions[] = {
+    {&CommonSettings::sa1Given, Sa1Mapper, "--sa1-banks and --bmaps need '-t sa1'",
+     "--sa1-banks and --bmaps need an SA-1 image or '-t sa1'"},
+    {&CommonSettings::sdd1Given, Sdd1Mapper, "--sdd1-banks needs '-t sdd1'",
+     "--sdd1-banks needs an S-DD1 image or '-t sdd1'"},
+    {&CommonSettings::spc7110Given, Spc7110Mapper, "--spc7110-banks needs '-t spc7110'",
+     "--spc7110-banks needs an SPC7110 image or '-t spc7110'"},
+};
+
+int checkChipOptions(const Subcommand* subcommand, const CommonSettings& settings,
+                     bool typeFromImage) {
+    const MappingChoice& mapping = settings.mapping;
+    for (const ChipOptions& chip : chipOptions) {
+        if (settings.*chip.given && !(mapping.mapper && mapping.options.type == chip.type))
+            return usageError(subcommand, typeFromImage ? chip.needsImageOrType : chip.needsType);
+    }
+    return -1;
+}
+
 static int ownIndexOfShort(const Subcommand& subcommand, int letter) {
     for (int i = 0; i < OwnOptionLimit && subcommand.own[i].name != nullptr; i++) {
         if (subcommand.own[i].shortName == letter)
@@ -240,12 +308,21 @@ int parseInvocation(const Subcommand& subcommand, int argc, char** argv, Invocat
             call.settings.typeGiven = call.settings.typeGiven || id == IdType;
             continue;
         }
+        case IdSdd1Banks:
+        case IdSpc7110Banks: {
+            const int status = takeChipBanks(subcommand, id == IdSdd1Banks, optarg, call.settings);
+            if (status >= 0)
+                return status;
+            (id == IdSdd1Banks ? call.settings.sdd1Given : call.settings.spc7110Given) = true;
+            continue;
+        }
         case IdHeader:
         case IdNoHeader:
             call.settings.mapping.options.includeCopierHeader = id == IdHeader;
             call.settings.headerGiven = true;
             continue;
         case IdRom: call.settings.rom = optarg; continue;
+        case IdBoard: call.settings.board = true; continue;
         case IdRaw: call.settings.formatResults = false; continue;
         case IdJson: call.settings.json = true; continue;
         case '?':
@@ -257,13 +334,16 @@ int parseInvocation(const Subcommand& subcommand, int argc, char** argv, Invocat
         call.ownCount[own]++;
         call.ownValue[own] = optarg;
     }
-    // The SA-1 registers change only an SA-1 mapping: with another type they are a mistake.
-    // (With --rom the image may choose sa1; the held image checks it then.)
-    const MappingChoice& mapping = call.settings.mapping;
+    if (call.settings.board && call.settings.rom == nullptr)
+        return usageError(&subcommand, "--board needs --rom FILE");
+    // With --rom and no -t the image chooses the type; the held image checks them then.
     call.settings.sa1Given = sa1OptionGiven;
     const bool typeFromImage = call.settings.rom != nullptr && !call.settings.typeGiven;
-    if (sa1OptionGiven && !typeFromImage && !(mapping.mapper && mapping.options.type == Sa1Mapper))
-        return usageError(&subcommand, "--sa1-banks and --bmaps need '-t sa1'");
+    if (!typeFromImage) {
+        const int status = checkChipOptions(&subcommand, call.settings, false);
+        if (status >= 0)
+            return status;
+    }
     // Everything after "--" is an operand.
     for (int i = optind; i < argc; i++)
         argv[1 + operandCount++] = argv[i];
@@ -282,16 +362,24 @@ int runCommandLine(int argc, char** argv) {
     addLong(table, "version", nullptr, IdVersion);
     optind = 0;
     opterr = 0;
+    bool version = false;
     for (;;) {
         const int id = getopt_long(argc, argv, table.shortOptions, table.rows, nullptr);
         if (id == -1)
             break;
         if (id == IdHelp)
             return printHelp(nullptr);
-        if (id == IdVersion)
-            return printVersion();
+        if (id == IdVersion) {
+            version = true;
+            continue;
+        }
         return reportOptionError(nullptr, table, id, argc, argv);
     }
+    // The version takes no operand, as no subcommand without operands does.
+    if (version && optind < argc)
+        return usageError(nullptr, "unexpected operand", argv[optind]);
+    if (version)
+        return printVersion();
     if (optind >= argc)
         return usageError(nullptr, "missing subcommand");
     const Subcommand* subcommand = findSubcommand(argv[optind]);

@@ -13,3 +13,9 @@ int runCommandLine(int argc, char** argv);
 // gathered at the front of argv. Returns -1 when the subcommand is to run, else the exit
 // status to end with (its help was printed, or a usage error reported).
 int parseInvocation(const Subcommand& subcommand, int argc, char** argv, Invocation& call);
+
+// A chip's register options (--sa1-banks, --bmaps, --sdd1-banks, --spc7110-banks) change only
+// its own mapping: a usage error, reported, when one was given and another type is in force
+// (typeFromImage: the image chose it). -1 when they agree.
+int checkChipOptions(const Subcommand* subcommand, const CommonSettings& settings,
+                     bool typeFromImage);

@@ -17,7 +17,10 @@ enum CommonOptionId : int {
     IdJson,
     IdSa1Banks,
     IdBmaps,
+    IdSdd1Banks,
+    IdSpc7110Banks,
     IdRom,
+    IdBoard,
 };
 
 constexpr int CommonHelpLines = 3;
@@ -51,9 +54,21 @@ inline constexpr CommonOption CommonOptions[] = {
     {CommonSa1, 0, "bmaps", "N", IdBmaps, false,
      {"with -t sa1: the BW-RAM block at 6000-7FFF, 0 to 31",
       "(default 0)"}},
+    {CommonSa1, 0, "sdd1-banks", "C,D,E,F", IdSdd1Banks, false,
+     {"with -t sdd1: the 1 MiB blocks of C0-CF, D0-DF, E0-EF",
+      "and F0-FF (registers 4804-4807), 0 to 7 each",
+      "(default 0,1,2,3)"}},
+    {CommonSa1, 0, "spc7110-banks", "D,E,F", IdSpc7110Banks, false,
+     {"with -t spc7110: the data-ROM blocks of D0-DF, E0-EF",
+      "and F0-FF (registers 4831-4833), 0 to 7 each",
+      "(default 0,1,2)"}},
     {CommonRom, 0, "rom", "FILE", IdRom, false,
      {"take the type and copier header from this image",
       "(\"-\": standard input); -t and the header options win"}},
+    {CommonBoard, 0, "board", nullptr, IdBoard, false,
+     {"convert as the board of that image decodes: its",
+      "ROM mirrored to its size, SRAM only as declared,",
+      "open bus elsewhere"}},
 };
 // clang-format on
 constexpr int CommonOptionCount = sizeof CommonOptions / sizeof CommonOptions[0];

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "cli/address_converter.h"
+#include "cli/platform_io.h"
 
 constexpr size_t InputChunkSize = 64 * 1024;
 
@@ -20,8 +21,6 @@ struct LineSplitter {
 void feedLines(AddressConverter& converter, LineSplitter& splitter, const char* bytes,
                size_t count);
 void finishLines(AddressConverter& converter, LineSplitter& splitter); // at end of input
-
-enum InputResult { InputDone, InputReadFailed, InputWriteFailed };
 
 // Converts every line of the descriptor, stopping at the first failed write.
 InputResult convertInputLines(AddressConverter& converter, int fd);

@@ -1,4 +1,5 @@
-// Block-buffered standard output: the one buffer, its flushing and the write-error flag.
+// Block-buffered standard output: the one buffer, its flushing and the write-error flag, and
+// the grouped counts written into it.
 // Touches only the buffer and its stream.
 #include "cli/output_buffer.h"
 

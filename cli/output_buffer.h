@@ -1,5 +1,6 @@
 // Block-buffered standard output for zorvane-cli: results gather in one fixed buffer and go
-// out a block at a time, or sooner when the caller flushes (before it waits for input).
+// out a block at a time, or sooner when the caller flushes (before it waits for input); and
+// the grouped counts ("1,234 bytes") the summary lines share.
 #pragma once
 
 #include <cstddef>

@@ -1,5 +1,5 @@
-// Standard-stream set-up, the Windows arguments, raw reads and the opening of files, for
-// POSIX systems and Windows. Touches only the process's standard streams, the text bridge's
+// Standard-stream set-up, the Windows arguments, raw reads and the opening and creating of
+// files, for POSIX systems and Windows. Touches only the process's standard streams, the text bridge's
 // flags (Windows) and the files it opens.
 #include "cli/platform_io.h"
 

@@ -1,6 +1,7 @@
 // The few platform calls zorvane-cli needs: binary standard streams on Windows (line ends
 // are handled by the program), the arguments as UTF-8 on Windows, reading whatever input is
-// available, and opening a file without waiting on a pipe or a device.
+// available, opening a file without waiting on a pipe or a device, and creating the one file
+// a subcommand writes without ever emptying the file it reads.
 #pragma once
 
 #include <cstddef>
@@ -16,6 +17,9 @@ char** takeWideArguments(int argc, wchar_t** arguments);
 #endif
 // Bytes read (at most size), 0 at end of input, negative on a read error.
 long readInput(int fd, char* buffer, size_t size);
+
+// How a loop over standard input that writes as it reads ended.
+enum InputResult { InputDone, InputReadFailed, InputWriteFailed };
 
 enum OpenResult {
     Opened,

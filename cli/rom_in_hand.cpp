@@ -1,13 +1,16 @@
-// The held image: its opening through the image operand opener, its header
-// choice, the type and header it settles, and the contradiction note. Owns the one
-// RomInHand record; touches the file it opens, standard input and standard error.
+// The held image: its opening through the image operand opener, its header choice, the
+// type and header it settles, the board --board takes from it, and the contradiction note.
+// Owns the one RomInHand record; touches the file it opens, standard input and standard
+// error.
 #include "cli/rom_in_hand.h"
 
 #include <cstring>
 
+#include "cli/command_line.h"
 #include "cli/type_suggestion.h"
 #include "cli/usage.h"
 #include "notation/mapping_names.h"
+#include "rom/board_layout.h"
 
 RomInHand romInHand;
 
@@ -51,8 +54,14 @@ int holdRom(const Subcommand* subcommand, const char* path, CommonSettings& sett
         if (!settings.typeGiven && suggested != nullptr)
             findMappingChoice(suggested, mapping);
     }
-    if (settings.sa1Given && !(mapping.mapper && mapping.options.type == Sa1Mapper))
-        return usageError(subcommand, "--sa1-banks and --bmaps need an SA-1 image or '-t sa1'");
+    const int status = checkChipOptions(subcommand, settings, true);
+    if (status >= 0 || !settings.board)
+        return status;
+    if (choiceBoardFamily(mapping) == BoardNone)
+        return usageError(subcommand, "--board needs a cartridge mapping, not",
+                          mappingChoiceName(mapping));
+    if (!boardLayoutOf(report, mapping.board))
+        return cannotUse(path, "--board needs the image's header, and none can be chosen");
     return -1;
 }
 

@@ -14,18 +14,23 @@ constexpr uint32_t CommonType = 1u << 0;   // -t TYPE, -tTYPE, --type=TYPE, --ty
 constexpr uint32_t CommonHeader = 1u << 1; // --header, --no-header
 constexpr uint32_t CommonRaw = 1u << 2;    // --raw
 constexpr uint32_t CommonJson = 1u << 3;   // --json
-constexpr uint32_t CommonSa1 = 1u << 4;    // --sa1-banks=C,D,E,F, --bmaps=N (with -t sa1)
+constexpr uint32_t CommonSa1 = 1u << 4;    // --sa1-banks=C,D,E,F, --bmaps=N (with -t sa1),
+                                           // --sdd1-banks, --spc7110-banks (with theirs)
 constexpr uint32_t CommonRom = 1u << 5;    // --rom=FILE: the type and header from an image
+constexpr uint32_t CommonBoard = 1u << 6;  // --board (with --rom): conversions on its board
 
 // What the common options set; the defaults hold when an option is not given.
 struct CommonSettings {
-    MappingChoice mapping; // -t, --header/--no-header, --sa1-banks, --bmaps
+    MappingChoice mapping; // -t, --header/--no-header and the chips' registers
     bool formatResults = true;
     bool json = false;
     const char* rom = nullptr; // --rom FILE ("-": standard input), or null
     bool typeGiven = false;    // -t was given: it wins over the image's type
     bool headerGiven = false;  // --header or --no-header was given
     bool sa1Given = false;     // --sa1-banks or --bmaps was given
+    bool sdd1Given = false;    // --sdd1-banks was given
+    bool spc7110Given = false; // --spc7110-banks was given
+    bool board = false;        // --board: the conversions follow the image's board
 };
 
 // An option only one subcommand takes. Its place in the row's list is its index in the

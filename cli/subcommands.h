@@ -17,6 +17,7 @@
     SUBCOMMAND(readSubcommand)                                                                     \
     SUBCOMMAND(freeSubcommand)                                                                     \
     SUBCOMMAND(checksumSubcommand)                                                                 \
+    SUBCOMMAND(labelsSubcommand)                                                                   \
     SUBCOMMAND(helpSubcommand)
 
 #define ZORVANE_CLI_DECLARE(record) extern const Subcommand record;

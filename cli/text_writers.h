@@ -89,7 +89,7 @@ struct RegionName {
 inline constexpr RegionName RegionNames[] = {
     {"ROM     ", "rom"},      {"work RAM", "wram"},     {"SRAM    ", "sram"},
     {"register", "register"}, {"reserved", "reserved"}, {"VRAM    ", "vram"},
-    {"invalid ", "invalid"},
+    {"invalid ", "invalid"},  {"open bus", "open"},
 };
-static_assert(sizeof RegionNames / sizeof RegionNames[0] == RegionInvalid + 1,
+static_assert(sizeof RegionNames / sizeof RegionNames[0] == RegionOpen + 1,
               "a name for every region");

@@ -4,9 +4,9 @@
 # the program's help.
 
 _zorvane_cli() {
-    local subcommands="snes2pc pc2snes detect info patch cheat map read free checksum help"
-    local types="lorom lorom-upper hirom exlorom exhirom zsnes-ram zsnes-vram sa1 superfx norom"
-    local sa1="--sa1-banks= --bmaps="
+    local subcommands="snes2pc pc2snes detect info patch cheat map read free checksum labels help"
+    local types="lorom lorom-upper hirom exlorom exhirom zsnes-ram zsnes-vram sa1 superfx norom sdd1 spc7110"
+    local chips="--sa1-banks= --bmaps= --sdd1-banks= --spc7110-banks="
     local cur=${COMP_WORDS[COMP_CWORD]}
     local prev=""
     ((COMP_CWORD > 0)) && prev=${COMP_WORDS[COMP_CWORD - 1]}
@@ -37,15 +37,18 @@ _zorvane_cli() {
     local options=""
     case $sub in
         snes2pc | pc2snes)
-            options="--type= --header --no-header --raw --json $sa1 --rom= --as-typed --filter --verbose --help"
+            options="--type= --header --no-header --raw --json $chips --rom= --board --as-typed --filter --verbose --help"
             ;;
         detect | info) options="--json --help" ;;
-        patch) options="--type= --header --no-header --json $sa1 --rom= --source= --help" ;;
-        cheat) options="--type= --header --no-header --json $sa1 --rom= --encode --help" ;;
-        map) options="--type= --header --no-header --json $sa1 --rom= --help" ;;
-        read) options="--type= --header --no-header --json $sa1 --rom= --pc --pointers= --size= --bank= --help" ;;
-        free) options="--type= --header --no-header --json $sa1 --rom= --min= --byte= --help" ;;
+        patch) options="--type= --header --no-header --json $chips --rom= --board --source= --help" ;;
+        cheat) options="--type= --header --no-header --json $chips --rom= --board --encode --help" ;;
+        map) options="--type= --header --no-header --json $chips --rom= --board --help" ;;
+        read) options="--type= --header --no-header --json $chips --rom= --board --pc --pointers= --size= --bank= --help" ;;
+        free) options="--type= --header --no-header --json $chips --rom= --board --min= --byte= --help" ;;
         checksum) options="--type= --header --no-header --json --rom= --ips= --force --help" ;;
+        labels)
+            options="--type= --header --no-header $chips --rom= --board --from= --to= --sort= --only= --fix-names --verbose --help"
+            ;;
         help) options="--help" ;;
     esac
 
@@ -73,6 +76,24 @@ _zorvane_cli() {
         return 0
     fi
 
+    # The values of labels' own options, written "--to=mlb" or "--to mlb".
+    if [[ -z $ended && $sub == labels ]]; then
+        local option=$prev
+        [[ $prev == = ]] && option=$before
+        [[ $cur == = ]] && option=$prev
+        local values=""
+        case $option in
+            --from | --to) values="sym mlb asm json" ;;
+            --sort) values="input address name" ;;
+        esac
+        if [[ -n $values ]]; then
+            local typed=$cur
+            [[ $cur == = ]] && typed=""
+            mapfile -t COMPREPLY < <(compgen -W "$values" -- "$typed")
+            return 0
+        fi
+    fi
+
     if [[ -z $ended && $cur == -* ]]; then
         mapfile -t COMPREPLY < <(compgen -W "$options" -- "$cur")
         [[ ${COMPREPLY[0]-} == *= ]] && compopt -o nospace 2>/dev/null
@@ -81,7 +102,7 @@ _zorvane_cli() {
 
     case $sub in
         help) mapfile -t COMPREPLY < <(compgen -W "$subcommands" -- "$cur") ;;
-        detect | info | patch | free | checksum)
+        detect | info | patch | free | checksum | labels)
             compopt -o filenames 2>/dev/null
             mapfile -t COMPREPLY < <(compgen -f -- "$cur")
             ;;

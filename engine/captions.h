@@ -29,3 +29,9 @@ inline constexpr char CaptionSnesIram[] = "SNES I-RAM";
 inline constexpr char CaptionSnesBwRam[] = "SNES BW-RAM";
 inline constexpr char CaptionIramOffset[] = "I-RAM Offset";
 inline constexpr char CaptionGsuCache[] = "GSU Cache";
+inline constexpr char CaptionSnesSdd1[] = "SNES S-DD1";
+inline constexpr char CaptionSnesSpc7110[] = "SNES SPC7110";
+inline constexpr char CaptionSpc7110Decompressed[] = "SPC7110 Decompressed";
+
+// What a board shows where it decodes nothing (--board only).
+inline constexpr char CaptionSnesOpenBus[] = "SNES Open Bus";

@@ -1,6 +1,6 @@
-// Register names of the two coprocessors: the SA-1's ports in 2200-23FF and the GSU's in
-// 3000-34FF, as blocks of consecutive ports; an offset not named here is "SNES Reserved".
-// Touches nothing.
+// Register names of the coprocessors: the SA-1's ports in 2200-23FF, the GSU's in
+// 3000-34FF, the S-DD1's in 4800-4807 and the SPC7110's in 4800-4842, as blocks of consecutive
+// ports; an offset not named here is "SNES Reserved". Touches nothing.
 #include "engine/captions.h"
 #include "engine/mapper_parts.h"
 
@@ -65,6 +65,58 @@ static const char* const gsuControlPorts[] = {
     "GSU SCBR", "GSU CLSR", "GSU SCMR", "GSU VCR",   "GSU RAMBR", nullptr, "GSU CBRL",  "GSU CBRH",
 };
 
+// S-DD1 ports 4800-4807: decompression and the bank registers of C0-FF.
+static const char* const sdd1Ports[] = {
+    "S-DD1 DMA Enable",
+    "S-DD1 Decompress Enable",
+    nullptr,
+    nullptr,
+    "S-DD1 Bank C0-CF",
+    "S-DD1 Bank D0-DF",
+    "S-DD1 Bank E0-EF",
+    "S-DD1 Bank F0-FF",
+};
+
+// SPC7110 ports 4800-480C: the decompression unit.
+static const char* const spc7110DecompressionPorts[] = {
+    "SPC7110 Decompressed Data", "SPC7110 Directory Base L", "SPC7110 Directory Base M",
+    "SPC7110 Directory Base H",  "SPC7110 Directory Index",  "SPC7110 Target Offset L",
+    "SPC7110 Target Offset H",   "SPC7110 DMA Channel",      nullptr,
+    "SPC7110 Length L",          "SPC7110 Length H",         "SPC7110 Decompress Mode",
+    "SPC7110 Decompress Status",
+};
+
+// SPC7110 ports 4810-481A: the data-ROM read port.
+static const char* const spc7110DataPorts[] = {
+    "SPC7110 Data Port",        "SPC7110 Data Pointer L",
+    "SPC7110 Data Pointer M",   "SPC7110 Data Pointer H",
+    "SPC7110 Data Adjust L",    "SPC7110 Data Adjust H",
+    "SPC7110 Data Step L",      "SPC7110 Data Step H",
+    "SPC7110 Data Mode",        nullptr,
+    "SPC7110 Data Port Adjust",
+};
+
+// SPC7110 ports 4820-482F: the arithmetic unit.
+static const char* const spc7110MathPorts[] = {
+    "SPC7110 Dividend 0",   "SPC7110 Dividend 1",   "SPC7110 Dividend 2", "SPC7110 Dividend 3",
+    "SPC7110 Multiplier L", "SPC7110 Multiplier H", "SPC7110 Divisor L",  "SPC7110 Divisor H",
+    "SPC7110 Result 0",     "SPC7110 Result 1",     "SPC7110 Result 2",   "SPC7110 Result 3",
+    "SPC7110 Remainder L",  "SPC7110 Remainder H",  "SPC7110 Math Mode",  "SPC7110 Math Status",
+};
+
+// SPC7110 ports 4830-4834: SRAM and the data-ROM banks.
+static const char* const spc7110BankPorts[] = {
+    "SPC7110 SRAM Enable", "SPC7110 Bank D0-DF",    "SPC7110 Bank E0-EF",
+    "SPC7110 Bank F0-FF",  "SPC7110 Data ROM Size",
+};
+
+// SPC7110 ports 4840-4842: the real-time clock.
+static const char* const spc7110ClockPorts[] = {
+    "SPC7110 RTC Enable",
+    "SPC7110 RTC Data",
+    "SPC7110 RTC Status",
+};
+
 constexpr uint32_t GsuCacheStart = 0x3100; // 512 bytes of instruction cache
 constexpr uint32_t GsuCacheEnd = 0x3300;
 
@@ -86,6 +138,14 @@ static const ChipRegisterBlock gsuBlocks[] = {
     BLOCK(0x3000, gsuGeneralPorts),
     BLOCK(0x3030, gsuControlPorts),
 };
+static const ChipRegisterBlock sdd1Blocks[] = {
+    BLOCK(0x4800, sdd1Ports),
+};
+static const ChipRegisterBlock spc7110Blocks[] = {
+    BLOCK(0x4800, spc7110DecompressionPorts), BLOCK(0x4810, spc7110DataPorts),
+    BLOCK(0x4820, spc7110MathPorts),          BLOCK(0x4830, spc7110BankPorts),
+    BLOCK(0x4840, spc7110ClockPorts),
+};
 #undef BLOCK
 
 static_assert(sizeof(sa1ControlPorts) / sizeof(sa1ControlPorts[0]) == 0x16, "2200-2215");
@@ -97,6 +157,13 @@ static_assert(sizeof(sa1VariableBitPorts) / sizeof(sa1VariableBitPorts[0]) == 0x
 static_assert(sizeof(sa1ReadPorts) / sizeof(sa1ReadPorts[0]) == 0x0F, "2300-230E");
 static_assert(sizeof(gsuGeneralPorts) / sizeof(gsuGeneralPorts[0]) == 0x20, "3000-301F");
 static_assert(sizeof(gsuControlPorts) / sizeof(gsuControlPorts[0]) == 0x10, "3030-303F");
+static_assert(sizeof(sdd1Ports) / sizeof(sdd1Ports[0]) == 0x08, "4800-4807");
+static_assert(sizeof(spc7110DecompressionPorts) / sizeof(spc7110DecompressionPorts[0]) == 0x0D,
+              "4800-480C");
+static_assert(sizeof(spc7110DataPorts) / sizeof(spc7110DataPorts[0]) == 0x0B, "4810-481A");
+static_assert(sizeof(spc7110MathPorts) / sizeof(spc7110MathPorts[0]) == 0x10, "4820-482F");
+static_assert(sizeof(spc7110BankPorts) / sizeof(spc7110BankPorts[0]) == 0x05, "4830-4834");
+static_assert(sizeof(spc7110ClockPorts) / sizeof(spc7110ClockPorts[0]) == 0x03, "4840-4842");
 
 static const char* findName(const ChipRegisterBlock* blocks, uint32_t blockCount, uint32_t offset) {
     for (uint32_t i = 0; i < blockCount; i++) {
@@ -117,4 +184,12 @@ const char* gsuRegisterName(uint32_t offset) {
     if (offset >= GsuCacheStart && offset < GsuCacheEnd)
         return CaptionGsuCache;
     return findName(gsuBlocks, sizeof(gsuBlocks) / sizeof(gsuBlocks[0]), offset);
+}
+
+const char* sdd1RegisterName(uint32_t offset) {
+    return findName(sdd1Blocks, sizeof(sdd1Blocks) / sizeof(sdd1Blocks[0]), offset);
+}
+
+const char* spc7110RegisterName(uint32_t offset) {
+    return findName(spc7110Blocks, sizeof(spc7110Blocks) / sizeof(spc7110Blocks[0]), offset);
 }

@@ -85,6 +85,7 @@ enum AddressRegion : uint32_t {
     RegionReserved,
     RegionVram,
     RegionInvalid,
+    RegionOpen, // nothing answers there on the board (board conversions only)
 };
 
 // One conversion as data: the address and caption each label shows, and whether each side

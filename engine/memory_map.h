@@ -48,8 +48,8 @@ inline bool setConversion(Conversion& out, uint32_t snesAddress, uint32_t pcAddr
     out.pcCaption = pcCaption;
     out.region = region;
     out.snesHasValue = region != RegionInvalid;
-    out.pcHasValue =
-        region != RegionInvalid && region != RegionRegister && region != RegionReserved;
+    out.pcHasValue = region != RegionInvalid && region != RegionRegister &&
+                     region != RegionReserved && region != RegionOpen;
     return true;
 }
 

@@ -140,3 +140,7 @@ AddressReading finishStrictScan(const StrictScan& scan, bool line, uint32_t& val
 bool strictScanIsComment(const StrictScan& scan) {
     return isComment(scan.first);
 }
+
+bool strictScanIsBlank(const StrictScan& scan) {
+    return scan.state == ScanLeading;
+}

@@ -26,3 +26,5 @@ void scanStrictBytes(StrictScan& scan, const char* bytes, size_t count);
 AddressReading finishStrictScan(const StrictScan& scan, bool line, uint32_t& value);
 // The first non-blank character so far starts a comment.
 bool strictScanIsComment(const StrictScan& scan);
+// Nothing but blanks so far.
+bool strictScanIsBlank(const StrictScan& scan);

@@ -137,13 +137,21 @@ bool encodeProActionReplay(uint32_t address, uint32_t value, char* dest) {
 
 constexpr uint32_t PairValueDigitsMax = 2;
 
-// "$VV", "0xVV" or "VV", one or two hex digits.
+static bool isBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+// "$VV", "0xVV" or "VV", one or two hex digits, with blanks around it as an ADDRESS has.
 static bool readPairValue(const char* text, uint32_t& value) {
+    while (isBlank(*text))
+        text++;
     if (text[0] == '$')
         text++;
     else if (text[0] == '0' && (text[1] == 'x' || text[1] == 'X'))
         text += 2;
-    const size_t count = strlen(text);
+    size_t count = strlen(text);
+    while (count > 0 && isBlank(text[count - 1]))
+        count--;
     if (count < 1 || count > PairValueDigitsMax)
         return false;
     return readNibbles(hexDigits, text, static_cast<uint32_t>(count), value);

@@ -1,4 +1,5 @@
-// Reading the SA-1 bank registers and the BW-RAM block from their option values.
+// Reading the bank registers of the SA-1, S-DD1 and SPC7110 and the BW-RAM block from their
+// option values.
 // Touches only the values it is given.
 #include "notation/mapper_option_text.h"
 
@@ -8,10 +9,14 @@ constexpr uint32_t ByteDigitsMax = 2;
 constexpr uint32_t BmapsDigitsMax = 2;
 constexpr uint32_t DecimalBase = 10;
 
-bool parseSa1Banks(const char* text, uint32_t banks[Sa1BankRegisterCount]) {
+// count hex bytes separated by commas, each accepted by valid; false, leaving banks, if not.
+static bool parseBankList(const char* text, uint32_t count, bool (*valid)(uint32_t),
+                          uint32_t* banks) {
     uint32_t values[Sa1BankRegisterCount];
+    if (count > Sa1BankRegisterCount)
+        return false;
     const char* p = text;
-    for (uint32_t i = 0; i < Sa1BankRegisterCount; i++) {
+    for (uint32_t i = 0; i < count; i++) {
         if (i > 0 && *p++ != ',')
             return false;
         uint32_t value = 0;
@@ -22,15 +27,23 @@ bool parseSa1Banks(const char* text, uint32_t banks[Sa1BankRegisterCount]) {
             value = value * 16 + static_cast<uint32_t>(digit);
             p++;
         }
-        if (digits == 0 || !validSa1BankRegister(value))
+        if (digits == 0 || !valid(value))
             return false;
         values[i] = value;
     }
     if (*p != '\0')
         return false;
-    for (uint32_t i = 0; i < Sa1BankRegisterCount; i++)
+    for (uint32_t i = 0; i < count; i++)
         banks[i] = values[i];
     return true;
+}
+
+bool parseSa1Banks(const char* text, uint32_t banks[Sa1BankRegisterCount]) {
+    return parseBankList(text, Sa1BankRegisterCount, validSa1BankRegister, banks);
+}
+
+bool parseChipBanks(const char* text, uint32_t count, uint32_t* banks) {
+    return parseBankList(text, count, validChipBankRegister, banks);
 }
 
 bool parseBmaps(const char* text, uint32_t& bmaps) {

@@ -16,6 +16,8 @@ static const RomTypeName romTypeNames[] = {
     {"sa1", LoRom, true, Sa1Mapper},
     {"superfx", LoRom, true, SuperFxMapper},
     {"norom", LoRom, true, NoRomMapper},
+    {"sdd1", LoRom, true, Sdd1Mapper},
+    {"spc7110", LoRom, true, Spc7110Mapper},
 };
 
 size_t romTypeNameCount() {

@@ -7,6 +7,8 @@
 
 #include <zlib.h>
 
+#include "patch/patch_target.h"
+
 constexpr size_t BpsMagicSize = 4;
 constexpr size_t BpsFooterSize = 12; // three CRC32s
 constexpr size_t BpsCrcSize = 4;
@@ -23,6 +25,8 @@ enum BpsAction : uint32_t { SourceRead = 0, TargetRead = 1, SourceCopy = 2, Targ
 struct BpsWalk {
     PatchReader reader;
     uint64_t actionsEnd; // offset of the footer
+    uint8_t* target;     // when not null, each action writes its bytes here
+    const RomByteSource* original;
 };
 
 static bool fail(BpsWalk& walk, PatchProblem& problem, PatchError error, uint64_t offset) {
@@ -115,10 +119,15 @@ static bool walkBps(BpsWalk& walk, const RomByteSource& source, bool checkCrc, B
         case SourceRead:
             if (output + length > patch.sourceSize)
                 return fail(walk, problem, BpsSourceReadOutside, actionStart);
+            if (walk.target != nullptr &&
+                !readSourceBytes(*walk.original, output, walk.target + output, length))
+                return fail(walk, problem, PatchReadFailed, actionStart);
             break;
         case TargetRead:
             if (length > walk.actionsEnd - patchOffset(walk.reader) ||
-                !skipPatchBytes(walk.reader, length))
+                !(walk.target != nullptr ? readPatchBytes(walk.reader, walk.target + output,
+                                                          static_cast<size_t>(length))
+                                         : skipPatchBytes(walk.reader, length)))
                 return fail(walk, problem, BpsTruncatedTargetRead, actionStart);
             handOn(sink, output, length, ChangeData);
             break;
@@ -129,6 +138,9 @@ static bool walkBps(BpsWalk& walk, const RomByteSource& source, bool checkCrc, B
             if (!movePosition(sourcePosition, encoded, patch.sourceSize) ||
                 length > patch.sourceSize - sourcePosition)
                 return fail(walk, problem, BpsSourceCopyOutside, actionStart);
+            if (walk.target != nullptr &&
+                !readSourceBytes(*walk.original, sourcePosition, walk.target + output, length))
+                return fail(walk, problem, PatchReadFailed, actionStart);
             // From the same place it leaves the bytes as the source has them.
             if (sourcePosition != output)
                 handOn(sink, output, length, ChangeCopy);
@@ -142,6 +154,9 @@ static bool walkBps(BpsWalk& walk, const RomByteSource& source, bool checkCrc, B
             // Only bytes already written can be read; a copy may overlap its own output.
             if (!movePosition(targetPosition, encoded, output))
                 return fail(walk, problem, BpsTargetCopyOutside, actionStart);
+            // Byte by byte: a copy overlapping its own output repeats what it has written.
+            for (uint64_t i = 0; walk.target != nullptr && i < length; i++)
+                walk.target[output + i] = walk.target[targetPosition + i];
             handOn(sink, output, length, ChangeCopy);
             targetPosition += length;
             break;
@@ -166,11 +181,22 @@ static bool walkBps(BpsWalk& walk, const RomByteSource& source, bool checkCrc, B
 
 bool readBpsPatch(const RomByteSource& source, BpsPatch& patch, PatchProblem& problem) {
     static BpsWalk walk;
+    walk.target = nullptr;
     return walkBps(walk, source, true, patch, nullptr, problem);
+}
+
+bool applyBpsPatch(const RomByteSource& source, const RomByteSource& original, uint8_t* target) {
+    static BpsWalk walk;
+    walk.target = target;
+    walk.original = &original;
+    BpsPatch patch;
+    PatchProblem problem;
+    return walkBps(walk, source, false, patch, nullptr, problem);
 }
 
 bool listBpsRanges(const RomByteSource& source, RangeSink sink, PatchProblem& problem) {
     static BpsWalk walk;
+    walk.target = nullptr;
     RangeMerger merger;
     startMerge(merger, sink);
     RangeSink merged = mergerSink(merger);

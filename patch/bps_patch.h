@@ -28,5 +28,10 @@ bool readBpsPatch(const RomByteSource& source, BpsPatch& patch, PatchProblem& pr
 // readBpsPatch; false only when reading failed this time.
 bool listBpsRanges(const RomByteSource& source, RangeSink sink, PatchProblem& problem);
 
+// Reads the patch again and writes every action's bytes into target (targetSize bytes),
+// taking the source's from original, which must have the patch's source size. The patch
+// must have passed readBpsPatch; false when reading either failed.
+bool applyBpsPatch(const RomByteSource& source, const RomByteSource& original, uint8_t* target);
+
 // The CRC32 and size of a whole source, for the check against a patch's source.
 bool sourceCrc32(const RomByteSource& source, uint32_t& crc);

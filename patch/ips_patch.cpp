@@ -104,6 +104,30 @@ bool readIpsPatch(const RomByteSource& source, IpsPatch& patch, PatchProblem& pr
     }
 }
 
+bool applyIpsPatch(const RomByteSource& source, const IpsPatch& patch, uint8_t* target) {
+    static PatchReader reader;
+    startPatchReader(reader, source, 0);
+    if (!skipPatchBytes(reader, IpsMagicSize))
+        return false;
+    for (uint64_t record = 0; record < patch.records; record++) {
+        uint8_t head[IpsOffsetSize + IpsLengthSize];
+        if (!readPatchBytes(reader, head, sizeof head))
+            return false;
+        const uint32_t offset = bigEndian(head, IpsOffsetSize);
+        const uint32_t length = bigEndian(head + IpsOffsetSize, IpsLengthSize);
+        if (length > 0) {
+            if (!readPatchBytes(reader, target + offset, length))
+                return false;
+            continue;
+        }
+        uint8_t run[IpsRunSize];
+        if (!readPatchBytes(reader, run, sizeof run))
+            return false;
+        memset(target + offset, run[IpsLengthSize], bigEndian(run, IpsLengthSize));
+    }
+    return true;
+}
+
 void listIpsRanges(const IpsPatch& patch, RangeSink sink) {
     uint64_t limit = markedHigh;
     if (patch.truncated && patch.truncatedSize < limit)

@@ -25,6 +25,10 @@ bool readIpsPatch(const RomByteSource& source, IpsPatch& patch, PatchProblem& pr
 // truncation cuts off; clears the map for the next patch.
 void listIpsRanges(const IpsPatch& patch, RangeSink sink);
 
+// Writes the records of a patch that passed readIpsPatch into target, in patch order (later
+// records win), which holds at least patch.end bytes; false when reading failed this time.
+bool applyIpsPatch(const RomByteSource& source, const IpsPatch& patch, uint8_t* target);
+
 // The bytes of an IPS patch with one record: count bytes (1 to IpsRecordLimit) at offset
 // (below the "EOF" marker's offset). Returns the patch's length, or 0 when it does not fit
 // in destSize bytes or the record cannot be written.

@@ -51,7 +51,9 @@ constexpr uint8_t MapModeHighNibble = 0xF0;
 constexpr uint8_t MapModeFixedBits = 0xE0;
 constexpr uint8_t MapModeFixedValue = 0x20;
 constexpr uint8_t MapModeFastBit = 0x10;
-constexpr uint8_t MapModeSa1 = 0x3; // the mapping nibble of SA-1 boards
+constexpr uint8_t MapModeSa1 = 0x3;     // the mapping nibble of SA-1 boards
+constexpr uint8_t MapModeSdd1 = 0x2;    // ... of S-DD1 boards
+constexpr uint8_t MapModeSpc7110 = 0xA; // ... of SPC7110 boards
 
 // A real header's complement is its checksum with every bit flipped.
 constexpr uint16_t ComplementMatch = 0xFFFF;

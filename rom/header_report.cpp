@@ -328,16 +328,16 @@ void appendPoints(char* dest, size_t size, uint32_t points) {
     }
 }
 
-// The reason for a choice by score: the winner against the best other eligible place,
-// with the points that only one of them has.
-void explainScore(HeaderReport& report, uint32_t winner, int32_t runnerUp) {
+// The reason for a choice by score: what the contest was (lead), the winner against the
+// best other place in it, with the points that only one of them has.
+void explainScore(HeaderReport& report, const char* lead, uint32_t winner, int32_t runnerUp) {
     const PlaceScore& best = report.scores[winner];
     char bestPlace[PlaceTextSize];
     placeText(best.place, bestPlace, sizeof bestPlace);
     char* reason = report.reason;
     if (runnerUp < 0) {
-        snprintf(reason, ReasonTextSize, "no place passes the complement test; %s scores %d (",
-                 bestPlace, static_cast<int>(best.score));
+        snprintf(reason, ReasonTextSize, "%s; %s scores %d (", lead, bestPlace,
+                 static_cast<int>(best.score));
         appendPoints(reason, ReasonTextSize, best.points);
         size_t used = std::strlen(reason);
         snprintf(reason + used, ReasonTextSize - used, "), the only eligible place");
@@ -347,13 +347,11 @@ void explainScore(HeaderReport& report, uint32_t winner, int32_t runnerUp) {
     char otherPlace[PlaceTextSize];
     placeText(other.place, otherPlace, sizeof otherPlace);
     if (other.score == best.score) {
-        snprintf(reason, ReasonTextSize,
-                 "no place passes the complement test; %s and %s tie at %d, %s is preferred",
+        snprintf(reason, ReasonTextSize, "%s; %s and %s tie at %d, %s is preferred", lead,
                  bestPlace, otherPlace, static_cast<int>(best.score), bestPlace);
         return;
     }
-    snprintf(reason, ReasonTextSize,
-             "no place passes the complement test; %s scores %d, %s %d; decided by ", bestPlace,
+    snprintf(reason, ReasonTextSize, "%s; %s scores %d, %s %d; decided by ", lead, bestPlace,
              static_cast<int>(best.score), otherPlace, static_cast<int>(other.score));
     uint32_t onlyBest = best.points & ~other.points;
     uint32_t onlyOther = other.points & ~best.points;
@@ -370,28 +368,74 @@ void explainScore(HeaderReport& report, uint32_t winner, int32_t runnerUp) {
     }
 }
 
-// Takes the first place that passes the complement test, else the best eligible score of
-// at least MinimumScore (earlier places win ties). False when no place qualifies.
-bool choosePlace(HeaderReport& report) {
+// The best score among the places that pass (earlier places win ties), and the best of the
+// others; -1 for none.
+void bestTwo(const HeaderReport& report, bool (*passes)(const PlaceScore&), int32_t& winner,
+             int32_t& runnerUp) {
+    winner = -1;
+    runnerUp = -1;
     for (uint32_t i = 0; i < HeaderPlaceCount; ++i) {
         const PlaceScore& score = report.scores[i];
-        if (score.inside && (score.points & PointComplement)) {
-            report.choice = ChoiceComplement;
-            report.placeIndex = i;
+        if (!passes(score)) {
+            continue;
+        }
+        if (winner < 0 || score.score > report.scores[winner].score) {
+            runnerUp = winner;
+            winner = static_cast<int32_t>(i);
+        } else if (runnerUp < 0 || score.score > report.scores[runnerUp].score) {
+            runnerUp = static_cast<int32_t>(i);
+        }
+    }
+}
+
+bool passesComplement(const PlaceScore& score) {
+    return score.inside && (score.points & PointComplement) != 0;
+}
+
+uint32_t complementCount(const HeaderReport& report) {
+    uint32_t count = 0;
+    for (const PlaceScore& score : report.scores) {
+        count += passesComplement(score) ? 1 : 0;
+    }
+    return count;
+}
+
+bool eligibleByScore(const PlaceScore& score) {
+    return score.inside && score.eligible;
+}
+
+// One place passing the complement test is taken; of several, the best score (the earlier
+// on a tie). With none, the best eligible score of at least MinimumScore. False when no
+// place qualifies.
+bool choosePlace(HeaderReport& report) {
+    int32_t winner, runnerUp;
+    bestTwo(report, passesComplement, winner, runnerUp);
+    if (winner >= 0) {
+        report.choice = ChoiceComplement;
+        report.placeIndex = static_cast<uint32_t>(winner);
+        // "complement and checksum agree at 7FC0", "... at 7FC0 and FFC0", "... at A, B and C".
+        char lead[ReasonTextSize] = "complement and checksum agree at ";
+        const uint32_t passing = complementCount(report);
+        uint32_t listed = 0;
+        for (const PlaceScore& score : report.scores) {
+            if (!passesComplement(score)) {
+                continue;
+            }
             char place[PlaceTextSize];
             placeText(score.place, place, sizeof place);
-            snprintf(report.reason, ReasonTextSize, "complement and checksum agree at %s", place);
-            return true;
+            size_t used = std::strlen(lead);
+            const char* separator = listed == 0 ? "" : listed + 1 == passing ? " and " : ", ";
+            snprintf(lead + used, sizeof lead - used, "%s%s", separator, place);
+            listed++;
         }
-    }
-    int32_t winner = -1;
-    for (uint32_t i = 0; i < HeaderPlaceCount; ++i) {
-        const PlaceScore& score = report.scores[i];
-        if (score.inside && score.eligible &&
-            (winner < 0 || score.score > report.scores[winner].score)) {
-            winner = static_cast<int32_t>(i);
+        if (runnerUp < 0) {
+            snprintf(report.reason, ReasonTextSize, "%s", lead);
+        } else {
+            explainScore(report, lead, static_cast<uint32_t>(winner), runnerUp);
         }
+        return true;
     }
+    bestTwo(report, eligibleByScore, winner, runnerUp);
     if (winner < 0) {
         snprintf(report.reason, ReasonTextSize,
                  "no place passes the complement test or has a reset vector of 8000 or more");
@@ -406,17 +450,10 @@ bool choosePlace(HeaderReport& report) {
                  static_cast<int>(MinimumScore));
         return false;
     }
-    int32_t runnerUp = -1;
-    for (uint32_t i = 0; i < HeaderPlaceCount; ++i) {
-        const PlaceScore& score = report.scores[i];
-        if (static_cast<int32_t>(i) != winner && score.inside && score.eligible &&
-            (runnerUp < 0 || score.score > report.scores[runnerUp].score)) {
-            runnerUp = static_cast<int32_t>(i);
-        }
-    }
     report.choice = ChoiceScore;
     report.placeIndex = static_cast<uint32_t>(winner);
-    explainScore(report, static_cast<uint32_t>(winner), runnerUp);
+    explainScore(report, "no place passes the complement test", static_cast<uint32_t>(winner),
+                 runnerUp);
     return true;
 }
 
@@ -495,14 +532,22 @@ void decodeHeader(const uint8_t* block, HeaderReport& report) {
     report.checksumOk = report.checksumRead && report.checksum == report.computedChecksum;
 }
 
-// The --type to use: the chips that have types of their own, the extended places, and
+// The --type to use: the chips that have types of their own (by the cartridge type, or by
+// the map mode at the place such boards keep their header), the extended places, and
 // otherwise the detection's own table, as the window's Auto-Detect decides.
 void suggestType(HeaderReport& report) {
     decideRomType(report.mapMode, report.cartType, report.imageSize, report.suggestedType,
                   report.notice);
     report.suggestedChip = SuggestMapping;
-    if (report.coprocessor == CoprocessorSa1 || (report.mapMode & MapModeMapping) == MapModeSa1) {
+    const uint8_t mapping = report.mapMode & MapModeMapping;
+    if (report.coprocessor == CoprocessorSa1 || mapping == MapModeSa1) {
         report.suggestedChip = SuggestSa1;
+    } else if (report.coprocessor == CoprocessorSdd1 ||
+               (mapping == MapModeSdd1 && report.placeIndex == PlaceLoRom)) {
+        report.suggestedChip = SuggestSdd1;
+    } else if (report.coprocessor == CoprocessorSpc7110 ||
+               (mapping == MapModeSpc7110 && report.placeIndex == PlaceHiRom)) {
+        report.suggestedChip = SuggestSpc7110;
     } else if (report.coprocessor == CoprocessorSuperFx) {
         report.suggestedChip = SuggestSuperFx;
     } else if (report.placeIndex == PlaceExLoRom) {
@@ -570,15 +615,6 @@ bool scorePlaces(const RomByteSource& source, HeaderReport& report,
     return true;
 }
 
-bool anyComplement(const HeaderReport& report) {
-    for (const PlaceScore& score : report.scores) {
-        if (score.inside && (score.points & PointComplement)) {
-            return true;
-        }
-    }
-    return false;
-}
-
 bool reportHeader(const RomByteSource& source, HeaderReport& report, bool wholeImage) {
     report = HeaderReport{};
     report.fileSize = source.size;
@@ -595,8 +631,9 @@ bool reportHeader(const RomByteSource& source, HeaderReport& report, bool wholeI
     if (!scorePlaces(source, report, blocks)) {
         return false;
     }
-    // Only a choice by score weighs the checksum: a complement decides without it.
-    if (!report.checksumRead && !anyComplement(report)) {
+    // Only a choice by score weighs the checksum: one place passing the complement test
+    // decides without it, none or several are scored.
+    if (!report.checksumRead && complementCount(report) != 1) {
         if (!computeChecksum(source, report)) {
             report.status = ReportReadFailed;
             return false;

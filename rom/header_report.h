@@ -39,7 +39,7 @@ enum CopierKind : uint32_t {
 
 enum HeaderChoice : uint32_t {
     ChoiceNone = 0,
-    ChoiceComplement, // the first place whose complement and checksum agree
+    ChoiceComplement, // complement and checksum agree (of several such, the best score)
     ChoiceScore,      // no place agreed: the best score among the eligible places
 };
 
@@ -94,6 +94,8 @@ enum SuggestedChip : uint32_t {
     SuggestMapping = 0, // suggestedType names a mapping
     SuggestSa1,
     SuggestSuperFx,
+    SuggestSdd1,
+    SuggestSpc7110,
 };
 
 struct HeaderReport {

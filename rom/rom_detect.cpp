@@ -8,7 +8,6 @@
 namespace {
 
 constexpr uint8_t MapModeExHiRom = 5;
-constexpr uint8_t MapModeSdd1 = 2;
 // From 0x30 the map mode carries the FastROM bit (0x10 over the base 0x20): such a LoROM game
 // runs in the upper banks 80-FF, the ones the console reads at the fast speed.
 constexpr uint8_t MapModeFastUpper = 0x30; // even map modes from here show in the upper banks

@@ -161,7 +161,7 @@ const Subcommand cheatSubcommand = {
     "cheat",
     "CODE... | --encode ADDRESS:VALUE...",
     "Game Genie / Pro Action Replay codes to addresses and back",
-    CommonType | CommonHeader | CommonJson | CommonSa1 | CommonRom,
+    CommonType | CommonHeader | CommonJson | CommonSa1 | CommonRom | CommonBoard,
     {{"encode", 0, nullptr, "operands are ADDRESS:VALUE pairs to encode"}},
     CheatDetails,
     runCheat,

@@ -158,31 +158,24 @@ static void writeJson(OutputBuffer& out, const ChecksumFacts& facts, const char*
     outputText(out, "}\n");
 }
 
-// The four bytes as a one-record IPS patch in path.
-static int writeIps(const char* path, bool replace, const ChecksumFacts& facts) {
+// The four bytes as a one-record IPS patch in path; null when written, else why not.
+static const char* writeIps(const char* path, bool replace, const ChecksumFacts& facts) {
     uint8_t patch[IpsPatchSize];
     const size_t length = buildIpsPatch(static_cast<uint32_t>(facts.fixOffset), facts.fix,
                                         FixLength, patch, sizeof patch);
     if (length == 0)
-        return failed("its header lies past the offsets an IPS patch reaches");
+        return "the header lies past the offsets an IPS patch reaches";
     FILE* stream = nullptr;
     int error = 0;
-    const char* reason = nullptr;
     switch (createOutputFile(path, replace, romInHand.image.stream, &stream, &error)) {
     case Created: break;
-    case CreateExists: reason = "exists (--force replaces it)"; break;
-    case CreateNotRegular: reason = "not a regular file"; break;
-    case CreateIsInput: reason = "is the image itself, which is never written"; break;
-    case CreateFailed: reason = strerror(error); break;
+    case CreateExists: return "exists (--force replaces it)";
+    case CreateNotRegular: return "not a regular file";
+    case CreateIsInput: return "is the image itself, which is never written";
+    case CreateFailed: return strerror(error);
     }
-    if (reason == nullptr) {
-        const bool written = fwrite(patch, 1, length, stream) == length;
-        if (fclose(stream) == 0 && written)
-            return -1;
-        reason = "cannot be written whole";
-    }
-    fprintf(stderr, "%s: %s: %s\n", CliName, path, reason);
-    return ExitFailure;
+    const bool written = fwrite(patch, 1, length, stream) == length;
+    return fclose(stream) == 0 && written ? nullptr : "cannot be written whole";
 }
 
 static int runChecksum(const Invocation& call) {
@@ -198,19 +191,21 @@ static int runChecksum(const Invocation& call) {
     status = examine(settings, facts);
     if (status >= 0)
         return status;
-    if (ips != nullptr) {
-        status = writeIps(ips, force, facts);
-        if (status >= 0)
-            return status;
-    }
+    // The report names the patch only once it is written; a failure is told after it.
+    const char* notWritten = ips != nullptr ? writeIps(ips, force, facts) : nullptr;
+    const bool written = ips != nullptr && notWritten == nullptr;
     static OutputBuffer out;
     startOutput(out, stdout);
     if (settings.json)
-        writeJson(out, facts, ips);
+        writeJson(out, facts, written ? ips : nullptr);
     else
-        writePlain(out, facts, ips);
+        writePlain(out, facts, written ? ips : nullptr);
     if (!flushOutput(out))
         return ioError("cannot write the results");
+    if (notWritten != nullptr) {
+        fprintf(stderr, "%s: %s: %s\n", CliName, ips, notWritten);
+        return ExitFailure;
+    }
     return facts.ok ? ExitSuccess : ExitFailure;
 }
 

@@ -27,10 +27,18 @@ static const char ConvertDetails[] =
     "$BB:OOOO, $BBOOOO and 0xBBOOOO in it by its conversion (=annotate: keeps\n"
     "it and adds the conversion in brackets); tokens without a value stay.\n"
     "\n"
+    "--board (with --rom) converts as the console reads that cartridge, by the\n"
+    "board heuristics of bsnes: ROM past the image's end mirrored, SRAM only where\n"
+    "the header declares it and folded into its size, open bus where the board\n"
+    "decodes nothing. Boards may differ for LoROM SRAM over 32 KiB (32 KiB a bank\n"
+    "here), SuperFX RAM (128 KiB here), S-DD1 80-BF (fixed here) and ExLoROM (ROM\n"
+    "and SRAM sizes only).\n"
+    "\n"
     "Examples:\n"
     "  zorvane-cli snes2pc 80:8000\n"
     "  zorvane-cli pc2snes -t hirom --no-header 10000\n"
     "  zorvane-cli snes2pc -t sa1 --sa1-banks=04,05,06,07 --no-header C0:0000\n"
+    "  zorvane-cli snes2pc --rom game.sfc --board 6F:FFFF F0:0000\n"
     "  zorvane-cli snes2pc --json - < addresses.txt\n"
     "  zorvane-cli snes2pc --filter=annotate -t hirom < notes.txt\n";
 
@@ -41,7 +49,8 @@ constexpr int VerboseOption = 2;
 static int runConvert(const Invocation& call, EditedSide from) {
     if (ownOptionGiven(call, FilterOption))
         return runFilterCommand(call, from, call.ownValue[FilterOption],
-                                ownOptionGiven(call, VerboseOption));
+                                ownOptionGiven(call, VerboseOption),
+                                ownOptionGiven(call, AsTypedOption));
     if (ownOptionGiven(call, VerboseOption))
         return usageError(call, "-v counts the tokens of --filter; missing --filter");
     if (call.operandCount == 0)
@@ -90,7 +99,7 @@ const Subcommand snesToPcSubcommand = {
     "snes2pc",
     "ADDRESS...",
     "SNES addresses to PC file / savestate offsets",
-    CommonType | CommonHeader | CommonRaw | CommonJson | CommonSa1 | CommonRom,
+    CommonType | CommonHeader | CommonRaw | CommonJson | CommonSa1 | CommonRom | CommonBoard,
     ConvertOwnOptions,
     ConvertDetails,
     runSnesToPc,
@@ -100,7 +109,7 @@ const Subcommand pcToSnesSubcommand = {
     "pc2snes",
     "ADDRESS...",
     "PC file / savestate offsets to SNES addresses",
-    CommonType | CommonHeader | CommonRaw | CommonJson | CommonSa1 | CommonRom,
+    CommonType | CommonHeader | CommonRaw | CommonJson | CommonSa1 | CommonRom | CommonBoard,
     ConvertOwnOptions,
     ConvertDetails,
     runPcToSnes,

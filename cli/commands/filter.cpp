@@ -13,13 +13,16 @@
 static const char AnnotateMode[] = "annotate";
 constexpr int StdinDescriptor = 0;
 
-int runFilterCommand(const Invocation& call, EditedSide from, const char* mode, bool verbose) {
+int runFilterCommand(const Invocation& call, EditedSide from, const char* mode, bool verbose,
+                     bool asTyped) {
     if (mode != nullptr && strcmp(mode, AnnotateMode) != 0)
         return usageError(call, "unknown filter mode", mode);
     if (call.operandCount > 0)
         return usageError(call, "--filter reads standard input, not", call.operands[0]);
     if (call.settings.json)
         return usageError(call, "--filter writes text, not --json");
+    if (asTyped)
+        return usageError(call, "--filter reads its own tokens, not --as-typed");
 
     static MappingChoice choice;
     choice = call.settings.mapping;
@@ -34,14 +37,14 @@ int runFilterCommand(const Invocation& call, EditedSide from, const char* mode, 
     static AddressFilter filter;
     startOutput(out, stdout);
     startAddressFilter(filter, settings, out);
-    const bool read = filterInput(filter, StdinDescriptor);
+    const InputResult result = filterInput(filter, StdinDescriptor);
     const bool written = flushOutput(out);
     if (verbose)
         fprintf(stderr, "%s: %llu %s replaced, %llu kept\n", CliName,
                 static_cast<unsigned long long>(filter.replaced),
                 filter.replaced == 1 ? "token" : "tokens",
                 static_cast<unsigned long long>(filter.kept));
-    if (!read)
+    if (result == InputReadFailed)
         return ioError("cannot read standard input");
     if (!written)
         return ioError("cannot write the results");

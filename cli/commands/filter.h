@@ -5,5 +5,7 @@
 #include "cli/subcommand.h"
 
 // mode: the value of --filter (null, or "annotate"); verbose: the token counts go to
-// standard error. Returns the exit status.
-int runFilterCommand(const Invocation& call, EditedSide from, const char* mode, bool verbose);
+// standard error; asTyped: --as-typed was given, which the filter's tokens refuse. Returns
+// the exit status.
+int runFilterCommand(const Invocation& call, EditedSide from, const char* mode, bool verbose,
+                     bool asTyped);

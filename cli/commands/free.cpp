@@ -165,7 +165,7 @@ const Subcommand freeSubcommand = {
     "free",
     "[FILE]",
     "Free space: runs of a fill byte, per SNES place",
-    CommonType | CommonHeader | CommonJson | CommonSa1 | CommonRom,
+    CommonType | CommonHeader | CommonJson | CommonSa1 | CommonRom | CommonBoard,
     {
         {"min", 0, "N", "the shortest run listed (default 256)"},
         {"byte", 0, "XX", "runs of this byte only (default 00 and FF)"},

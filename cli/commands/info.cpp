@@ -8,6 +8,7 @@
 #include "cli/json_text.h"
 #include "cli/output_buffer.h"
 #include "cli/image_operand.h"
+#include "cli/standard_input_image.h"
 #include "cli/type_suggestion.h"
 #include "notation/mapping_names.h"
 #include "cli/subcommands.h"
@@ -36,6 +37,11 @@ static const char* const NoticeLines[] = {
     "SA-1: its bank switching can change what a bank shows; conversions may be off",
     "S-DD1: its bank switching can change what a bank shows; conversions may be off",
 };
+
+// The checksum reads every byte: a file is held to the bound standard input has, which no
+// image comes near, and refused before anything of it is read.
+constexpr uint64_t FileSizeLimit = StandardInputImageLimit;
+static const char TooLargeReason[] = "the file holds more than 128 MiB";
 
 static void outputFormat(OutputBuffer& out, const char* format, ...) {
     char text[LineTextSize];
@@ -338,6 +344,11 @@ static InfoResult reportFile(const char* path, HeaderReport& report, const char*
     case OperandCannotOpen: reason = image.reason; return InfoCannotOpen;
     case OperandReadFailed: reason = image.reason; return InfoInputFailed;
     }
+    if (image.source.size > FileSizeLimit) {
+        closeImageOperand(image);
+        reason = TooLargeReason;
+        return InfoInputFailed;
+    }
     const bool chosen = reportRomHeader(image.source, report);
     closeImageOperand(image);
     reason = nullptr;
@@ -392,9 +403,9 @@ static const char InfoDetails[] =
     "how it was chosen (by its complement, else by a score of each place), title,\n"
     "map mode, cartridge type and chips, declared sizes, region, maker, version,\n"
     "the stored and the computed checksum, the vectors, and the --type to use.\n"
-    "\"-\" reads the image from standard input (at most 128 MiB). A file that cannot\n"
-    "be read or has no internal header is reported with the reason, and the exit\n"
-    "status is 1.\n"
+    "\"-\" reads the image from standard input. A file or standard input larger\n"
+    "than 128 MiB, one that cannot be read or one with no internal header is\n"
+    "reported with the reason, and the exit status is 1.\n"
     "\n"
     "Examples:\n"
     "  zorvane-cli info game.sfc\n"

@@ -97,7 +97,7 @@ const Subcommand mapSubcommand = {
     "map",
     "",
     "The memory map of a type, as the conversions see it",
-    CommonType | CommonHeader | CommonJson | CommonSa1 | CommonRom,
+    CommonType | CommonHeader | CommonJson | CommonSa1 | CommonRom | CommonBoard,
     {},
     MapDetails,
     runMap,

@@ -12,6 +12,7 @@
 #include "cli/output_buffer.h"
 #include "cli/text_writers.h"
 #include "patch/patch_ranges.h"
+#include "patch/patch_target.h"
 #include "cli/platform_io.h"
 #include "cli/subcommands.h"
 #include "cli/usage.h"
@@ -38,14 +39,18 @@ static const char PatchDetails[] =
     "  zorvane-cli patch -t hirom --json --source game.sfc fix.ips\n"
     "  zorvane-cli patch -t sa1 --sa1-banks=04,05,06,07 --no-header hack.ips\n";
 
-// What one listing counts while its lines go out.
+// What one listing counts while its lines go out. With a built target (--source), the
+// written bytes that change the source's are counted too.
 struct PatchListing {
     OutputBuffer* out;
     PieceSplitter splitter;
     const char* path;
     bool json;
     uint64_t ranges;
-    uint64_t bytes;
+    uint64_t bytes; // written
+    PatchTarget target;
+    bool changedKnown;
+    uint64_t changed;
 };
 
 // The source file given with --source, read once.
@@ -138,6 +143,8 @@ static void takePiece(void* context, const SnesPiece& piece) {
 
 static void takeRange(void* context, const ChangedRange& range) {
     PatchListing& listing = *static_cast<PatchListing*>(context);
+    if (listing.changedKnown)
+        listing.changed += countChangedBytes(listing.target, range);
     splitRange(listing.splitter, range);
 }
 
@@ -166,6 +173,8 @@ static void writeSummary(const PatchListing& listing, const PatchFacts& facts) {
         outputDecimal(out, listing.ranges);
         outputText(out, ",\"bytes\":");
         outputDecimal(out, listing.bytes);
+        outputText(out, ",\"changed\":");
+        writeJsonNumberOrNull(out, listing.changedKnown, listing.changed);
         outputText(out, ",\"sourceSize\":");
         writeJsonNumberOrNull(out, facts.sourceKnown, facts.sourceSize);
         outputText(out, ",\"targetSize\":");
@@ -180,7 +189,12 @@ static void writeSummary(const PatchListing& listing, const PatchFacts& facts) {
     else
         outputCount(out, facts.records, "action, ", "actions, ");
     outputCount(out, listing.ranges, "range, ", "ranges, ");
-    outputCount(out, listing.bytes, "byte changed", "bytes changed");
+    outputCount(out, listing.bytes, "byte written", "bytes written");
+    if (listing.changedKnown) {
+        outputText(out, ", ");
+        outputGrouped(out, listing.changed);
+        outputText(out, " changed");
+    }
     if (facts.sourceKnown && facts.targetKnown && facts.sourceSize != facts.targetSize) {
         outputText(out, facts.targetSize > facts.sourceSize ? "; target grows from "
                                                             : "; target shrinks from ");
@@ -248,7 +262,7 @@ static int listPatch(OutputBuffer& out, const PatchMapping& mapping, const char*
         return reportFileError(path, "cannot open the patch");
     }
     static PatchListing listing;
-    listing = PatchListing{&out, {}, path, json, 0, 0};
+    listing = PatchListing{&out, {}, path, json, 0, 0, {}, false, 0};
     startSplit(listing.splitter, mapping, PieceSink{takePiece, &listing});
     const RangeSink sink = {takeRange, &listing};
     PatchFacts facts = {patchFormatOf(bytes), 0, false, 0, false, 0, false, -1};
@@ -265,6 +279,10 @@ static int listPatch(OutputBuffer& out, const PatchMapping& mapping, const char*
                                : facts.sourceSize > ips.end ? facts.sourceSize
                                                             : ips.end;
             facts.cut = ips.truncated && source == nullptr;
+            listing.changedKnown =
+                source != nullptr &&
+                startPatchTarget(listing.target, ips.end, source->bytes, ips.end) &&
+                applyIpsPatch(bytes, ips, listing.target.bytes);
             listIpsRanges(ips, sink);
         }
     } else if (facts.format == PatchBps) {
@@ -276,6 +294,12 @@ static int listPatch(OutputBuffer& out, const PatchMapping& mapping, const char*
             facts.sourceSize = bps.sourceSize;
             facts.targetKnown = true;
             facts.targetSize = bps.targetSize;
+            // Only the source the patch is for shows what its bytes change.
+            listing.changedKnown =
+                source != nullptr && status == ExitSuccess &&
+                startPatchTarget(listing.target, bps.targetSize, source->bytes,
+                                 source->bytes.size) &&
+                applyBpsPatch(bytes, listing.target.keptSource, listing.target.bytes);
             listBpsRanges(bytes, sink, problem);
         }
     } else {
@@ -337,7 +361,7 @@ const Subcommand patchSubcommand = {
     "patch",
     "PATCH...",
     "The SNES addresses an IPS or BPS patch writes",
-    CommonType | CommonHeader | CommonJson | CommonSa1 | CommonRom,
+    CommonType | CommonHeader | CommonJson | CommonSa1 | CommonRom | CommonBoard,
     {{"source", 0, "FILE", "check a BPS patch against its source file"}},
     PatchDetails,
     runPatch,

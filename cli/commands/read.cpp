@@ -117,7 +117,7 @@ static char* putPlace(char* p, const BytePlace& at) {
     return putOffset(p, at.pc);
 }
 
-// "$7E:0100: SNES RAM has no place in the image" and the like; exit status 1.
+// "$7E:0100: SNES RAM, no place in the image" and the like; exit status 1.
 static int noPlace(uint32_t address, const char* what) {
     char text[AddressTextSize + 1];
     *putBankForm(text, address) = '\0';
@@ -407,7 +407,7 @@ const Subcommand readSubcommand = {
     "read",
     "ADDRESS [LENGTH]",
     "The bytes or the pointer table at an address of an image",
-    CommonType | CommonHeader | CommonJson | CommonSa1 | CommonRom,
+    CommonType | CommonHeader | CommonJson | CommonSa1 | CommonRom | CommonBoard,
     {
         {"pc", 0, nullptr, "ADDRESS is a file offset"},
         {"pointers", 0, "N", "read N pointers at ADDRESS"},

@@ -2,19 +2,18 @@
 // mode is run a few times by both programs, with standard input from a file and output to
 // /dev/null, and the best CPU time counts. Prints addresses per second for both, the ratio
 // of their CPU times and zorvane-cli's peak resident memory; the outputs are compared once
-// first (--as-typed against the plain floor). Run by hand:
+// first (--as-typed against the plain floor; --rom and --rom --board on an image that keeps
+// every line as it is, so their ratio to plain is the cost of the image and the board). Run
+// by hand:
 //   build/native/tests/bench/cli_floor_bench [LINES]
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <sys/time.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
+
+#include "bench_process.h"
 
 #ifndef ZORVANE_CLI
 #error "ZORVANE_CLI must name the built program"
@@ -24,71 +23,6 @@
 #endif
 
 constexpr long DefaultLines = 5000000;
-constexpr int Runs = 5;
-
-struct Measure {
-    double cpuSeconds;
-    long peakKilobytes;
-};
-
-// Runs argv with stdin from inputPath and stdout to outputPath; false when it failed.
-static bool runProgram(const std::vector<const char*>& argv, const std::string& inputPath,
-                       const char* outputPath, Measure& measure) {
-    const pid_t pid = fork();
-    if (pid == 0) {
-        const int in = open(inputPath.c_str(), O_RDONLY);
-        const int out = open(outputPath, O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        dup2(in, 0);
-        dup2(out, 1);
-        close(in);
-        close(out);
-        std::vector<char*> args;
-        for (const char* a : argv)
-            args.push_back(const_cast<char*>(a));
-        args.push_back(nullptr);
-        execv(args[0], args.data());
-        _exit(127);
-    }
-    int status = 0;
-    rusage usage = {};
-    if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        return false;
-    measure.cpuSeconds = usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6 +
-                         usage.ru_stime.tv_sec + usage.ru_stime.tv_usec / 1e6;
-    measure.peakKilobytes = usage.ru_maxrss;
-    return true;
-}
-
-static bool best(const std::vector<const char*>& argv, const std::string& input, Measure& out) {
-    out = {1e9, 0};
-    for (int i = 0; i < Runs; i++) {
-        Measure m;
-        if (!runProgram(argv, input, "/dev/null", m))
-            return false;
-        if (m.cpuSeconds < out.cpuSeconds)
-            out.cpuSeconds = m.cpuSeconds;
-        if (m.peakKilobytes > out.peakKilobytes)
-            out.peakKilobytes = m.peakKilobytes;
-    }
-    return true;
-}
-
-static bool sameFiles(const std::string& a, const std::string& b) {
-    FILE* x = fopen(a.c_str(), "rb");
-    FILE* y = fopen(b.c_str(), "rb");
-    bool same = x != nullptr && y != nullptr;
-    while (same) {
-        const int c = fgetc(x);
-        same = c == fgetc(y);
-        if (c == EOF)
-            break;
-    }
-    if (x)
-        fclose(x);
-    if (y)
-        fclose(y);
-    return same;
-}
 
 // LoROM ROM addresses (banks 80-FF, offsets 8000-FFFF) or the file offsets of such ROM,
 // as six hexadecimal digits: every line is one the floor writes alike.
@@ -106,6 +40,24 @@ static std::string writeInput(const std::string& dir, const char* name, bool pcS
     return path;
 }
 
+// A 4 MiB LoROM image behind a copier header, declaring no SRAM: with --rom (and --board)
+// every input line converts as the floor's plain mode writes it.
+static std::string writeImage(const std::string& dir) {
+    constexpr size_t Copier = 0x200, Size = 0x400000, Header = Copier + 0x7FC0;
+    std::vector<unsigned char> bytes(Copier + Size, 0);
+    memcpy(&bytes[Header], "ZORVANE BENCH        ", 21);
+    bytes[Header + 0x15] = 0x20; // LoROM
+    bytes[Header + 0x17] = 0x0C; // 4 MiB
+    bytes[Header + 0x1C] = 0xFF; // complement FFFF, checksum 0000: they agree
+    bytes[Header + 0x1D] = 0xFF;
+    bytes[Header + 0x3D] = 0x80; // reset 8000
+    const std::string path = dir + "/image.smc";
+    FILE* file = fopen(path.c_str(), "wb");
+    fwrite(bytes.data(), 1, bytes.size(), file);
+    fclose(file);
+    return path;
+}
+
 int main(int argc, char** argv) {
     const long lines = argc > 1 ? atol(argv[1]) : DefaultLines;
     char pattern[] = "/tmp/zorvane-bench-XXXXXX";
@@ -114,6 +66,7 @@ int main(int argc, char** argv) {
     const std::string dir = pattern;
     const std::string snesInput = writeInput(dir, "snes.txt", false, lines);
     const std::string pcInput = writeInput(dir, "pc.txt", true, lines);
+    const std::string image = writeImage(dir);
 
     struct Mode {
         const char* name;
@@ -126,7 +79,14 @@ int main(int argc, char** argv) {
         {"--json", {ZORVANE_CLI, "snes2pc", "--json", "-"}, "json", snesInput},
         {"--as-typed", {ZORVANE_CLI, "snes2pc", "--as-typed", "-"}, "plain", snesInput},
         {"pc2snes", {ZORVANE_CLI, "pc2snes", "-"}, "pc2snes", pcInput},
+        {"--rom", {ZORVANE_CLI, "snes2pc", "--rom", image.c_str(), "-"}, "plain", snesInput},
+        {"--board",
+         {ZORVANE_CLI, "snes2pc", "--rom", image.c_str(), "--board", "-"},
+         "plain",
+         snesInput},
     };
+    constexpr size_t RomMode = 4, BoardMode = 5; // their places in modes
+    double seconds[sizeof modes / sizeof modes[0]] = {};
     printf("%ld lines, best CPU time of %d runs each\n", lines, Runs);
     printf("%-11s %14s %14s %7s %9s\n", "mode", "zorvane M/s", "floor M/s", "ratio", "peak RSS");
     int status = 0;
@@ -148,8 +108,22 @@ int main(int argc, char** argv) {
         }
         printf("%-11s %14.1f %14.1f %6.2fx %6ld KB\n", mode.name, lines / cli.cpuSeconds / 1e6,
                lines / base.cpuSeconds / 1e6, cli.cpuSeconds / base.cpuSeconds, cli.peakKilobytes);
+        seconds[&mode - modes] = cli.cpuSeconds;
     }
-    for (const char* name : {"/snes.txt", "/pc.txt", "/cli.out", "/floor.out"})
+    // --board against --rom alone, the two runs taking turns so that a busy machine slows
+    // both alike.
+    if (seconds[RomMode] > 0 && seconds[BoardMode] > 0) {
+        double rom = 1e9, board = 1e9;
+        for (int i = 0; i < 3 * Runs; i++) {
+            Measure m;
+            if (runProgram(modes[RomMode].cli, snesInput, "/dev/null", m) && m.cpuSeconds < rom)
+                rom = m.cpuSeconds;
+            if (runProgram(modes[BoardMode].cli, snesInput, "/dev/null", m) && m.cpuSeconds < board)
+                board = m.cpuSeconds;
+        }
+        printf("--board against --rom alone, %d turns each: %.2fx\n", 3 * Runs, board / rom);
+    }
+    for (const char* name : {"/snes.txt", "/pc.txt", "/image.smc", "/cli.out", "/floor.out"})
         remove((dir + name).c_str());
     rmdir(dir.c_str());
     return status;

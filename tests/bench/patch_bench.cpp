@@ -1,6 +1,7 @@
 // `zorvane-cli patch` on generated 64 Mbit BPS patches, side by side with its floor, `cat`
-// reading the same patch: both run as programs with standard output to /dev/null, turn
-// about, and the table gives the median times and their ratio. Run by hand:
+// reading the same patch (and the source, where --source builds the target to count the
+// changed bytes): both run as programs with standard output to /dev/null, turn about, and
+// the table gives the median times and their ratio. Run by hand:
 //   build/native/tests/bench/patch_bench [ROUNDS]
 #include <spawn.h>
 #include <fcntl.h>
@@ -27,7 +28,7 @@ constexpr int DefaultRounds = 15;
 
 // A whole-ROM translation: text and graphics rewritten in short runs between untouched
 // stretches, some blocks moved (source copies) and repeated (target copies).
-static Bytes translationPatch() {
+static Bytes translationPatch(uint32_t sourceCrc = 0) {
     BpsWriter writer(RomSize, RomSize, "<bench>whole-ROM translation</bench>");
     uint32_t x = 20240613;
     auto next = [&x]() {
@@ -57,7 +58,15 @@ static Bytes translationPatch() {
         }
         output += length;
     }
-    return writer.end();
+    return writer.end(sourceCrc);
+}
+
+// The image the translation is for: bytes of a few values, so many writes repeat one.
+static Bytes sourceImage() {
+    Bytes image(RomSize);
+    for (uint64_t i = 0; i < RomSize; i++)
+        image[i] = static_cast<uint8_t>((i * 7) >> 9);
+    return image;
 }
 
 // Every byte rewritten: the patch is the whole 64 Mbit image in 64 KiB target reads.
@@ -114,8 +123,17 @@ int main(int argc, char** argv) {
     struct Row {
         const char* name;
         Bytes bytes;
+        bool withSource;
     };
-    const Row rows[] = {{"translation", translationPatch()}, {"rewrite", rewritePatch()}};
+    const Bytes source = sourceImage();
+    const std::string sourcePath = std::string(folder) + "/game.sfc";
+    if (!writeFile(sourcePath, source)) {
+        fprintf(stderr, "cannot write %s\n", sourcePath.c_str());
+        return 1;
+    }
+    const Row rows[] = {{"translation", translationPatch(), false},
+                        {"rewrite", rewritePatch(), false},
+                        {"--source", translationPatch(referenceCrc32(source)), true}};
 
     printf("%-12s %10s %12s %9s %7s %11s\n", "64 Mbit BPS", "patch", "zorvane-cli", "cat", "ratio",
            "patch MB/s");
@@ -127,9 +145,13 @@ int main(int argc, char** argv) {
             status = 1;
             break;
         }
-        const std::vector<std::string> zorvane = {ZORVANE_CLI, "patch",       "-t",
-                                                  "exhirom",   "--no-header", path};
-        const std::vector<std::string> cat = {"cat", path};
+        std::vector<std::string> zorvane = {ZORVANE_CLI, "patch", "-t", "exhirom", "--no-header"};
+        std::vector<std::string> cat = {"cat", path};
+        if (row.withSource) {
+            zorvane.insert(zorvane.end(), {"--source", sourcePath});
+            cat.push_back(sourcePath);
+        }
+        zorvane.push_back(path);
         timeRun(cat); // the patch into the page cache for both
         std::vector<double> zorvaneTimes, catTimes;
         for (int i = 0; i < rounds; i++) {
@@ -147,6 +169,7 @@ int main(int argc, char** argv) {
                z, c, z / c, row.bytes.size() / 1e3 / z);
         remove(path.c_str());
     }
+    remove(sourcePath.c_str());
     rmdir(folder);
     return status;
 }

@@ -62,7 +62,8 @@ TEST_F(CliDetect, PrintsTypeHeaderAndNotice) {
         {"superfx.sfc", 0x100000, passingHeader(0x7FD5, 0x20, 0x15),
          "lorom no-header (for zorvane-cli: -t superfx)\n", "lorom", "superfx", nullptr},
         {"sdd1.sfc", 0x400000, passingHeader(0x7FD5, 0x32),
-         std::string("hirom no-header\n") + Sdd1Line, "hirom", "hirom", "\"S-DD1\""},
+         std::string("hirom no-header (for zorvane-cli: -t sdd1)\n") + Sdd1Line, "hirom", "sdd1",
+         "\"S-DD1\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -552,6 +553,64 @@ TEST_F(CliHostileInput, OutputThatCannotBeWritten) {
     close(full);
 }
 
+// Endless input whose output fails: a full device, or a pipe its reader closes early with
+// SIGPIPE ignored (as on Windows, which has none). Every reader of standard input stops at
+// its first failed write with status 1 instead of reading on for ever.
+TEST_F(CliHostileInput, EndlessInputStopsAtTheFirstFailedWrite) {
+    constexpr size_t ReadBeforeClosing = 20;
+    const struct {
+        std::vector<std::string> args;
+        std::string line;
+    } readers[] = {
+        {{"snes2pc", "--filter"}, "lda $808000 ; 0x80FFFF\n"},
+        {{"pc2snes", "--filter=annotate"}, "lda $808000 ; 0x80FFFF\n"},
+        {{"snes2pc", "-"}, "$808000\n"},
+        {{"pc2snes", "--json", "-"}, "0x200\n"},
+    };
+    struct sigaction ignore = {}, saved = {};
+    ignore.sa_handler = SIG_IGN;
+    ASSERT_EQ(sigaction(SIGPIPE, &ignore, &saved), 0); // inherited by the children
+    const int full = open("/dev/full", O_WRONLY);
+    ASSERT_GE(full, 0);
+    for (const auto& reader : readers) {
+        const std::vector<std::string>& args = reader.args;
+        const std::string& line = reader.line;
+        for (const bool closedEarly : {false, true}) {
+            SCOPED_TRACE(joined(args) + (closedEarly ? "| head -c 20" : "> /dev/full"));
+            int feed[2];
+            ASSERT_EQ(pipe(feed), 0);
+            const pid_t generator = fork();
+            if (generator == 0) {
+                close(feed[0]);
+                while (::write(feed[1], line.data(), line.size()) == ssize_t(line.size())) {
+                }
+                _exit(0); // the reader is gone
+            }
+            close(feed[1]);
+            Child child = spawn(args, feed[0], closedEarly ? StreamPipe : full);
+            close(feed[0]);
+            ASSERT_GT(child.pid, 0);
+            if (closedEarly) {
+                char start[ReadBeforeClosing];
+                size_t got = 0;
+                ssize_t n;
+                while (got < sizeof start &&
+                       (n = read(child.out, start + got, sizeof start - got)) > 0)
+                    got += static_cast<size_t>(n);
+                EXPECT_EQ(got, sizeof start);
+                close(child.out);
+                child.out = -1;
+            }
+            const RunResult r = collect(child);
+            waitpid(generator, nullptr, 0);
+            EXPECT_EQ(r.status, 1);
+            EXPECT_TRUE(endsWith(r.err, "zorvane-cli: cannot write the results\n")) << r.err;
+        }
+    }
+    close(full);
+    sigaction(SIGPIPE, &saved, nullptr);
+}
+
 TEST_F(CliHostileInput, ClosedStandardInput) {
     const struct {
         std::vector<std::string> args;
@@ -672,7 +731,8 @@ TEST_F(CliHostileInput, SparseFileOverFourGiB) {
              "\",\"pcStart\":16,\"pcEnd\":19,\"length\":4,\"snesStart\":null,\"snesEnd\":null,"
              "\"snesCaption\":\"copier header\",\"kind\":\"data\"}\n{\"patch\":\"" +
              patch +
-             "\",\"format\":\"ips\",\"records\":1,\"ranges\":1,\"bytes\":4,\"sourceSize\":"
+             "\",\"format\":\"ips\",\"records\":1,\"ranges\":1,\"bytes\":4,\"changed\":4,"
+             "\"sourceSize\":"
              "4295000064,\"targetSize\":4295000064,\"crcOk\":null}\n"},
     };
     for (const auto& c : cases) {

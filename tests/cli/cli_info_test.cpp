@@ -82,7 +82,7 @@ TEST_F(CliInfo, PlainReport) {
                   hex4(static_cast<uint16_t>(~sum)) +
                   "\n"
                   "vectors:        reset 8000, NMI 8104\n"
-                  "suggestedType:  hirom\n");
+                  "suggestedType:  spc7110\n");
 }
 
 TEST_F(CliInfo, JsonReportAndStandardInput) {
@@ -108,7 +108,7 @@ TEST_F(CliInfo, JsonReportAndStandardInput) {
                ",\"checksum\":" + std::to_string(sum) +
                ",\"resetVector\":32768,\"nmiVector\":33028,\"computedChecksum\":" +
                std::to_string(sum) +
-               ",\"checksumOk\":true,\"suggestedType\":\"hirom\",\"notice\":null,\"error\":"
+               ",\"checksumOk\":true,\"suggestedType\":\"spc7110\",\"notice\":null,\"error\":"
                "null}\n";
     };
     RunResult fromFile = run({"--json", path});
@@ -209,6 +209,33 @@ TEST_F(CliInfo, StandardInputEdges) {
     RunResult empty = run({"-"});
     EXPECT_EQ(empty.status, 1);
     EXPECT_EQ(empty.err, "zorvane-cli: -: image too small for any header place\n");
+}
+
+// A file larger than standard input may be (128 MiB, no disk used) is refused with the
+// reason before its checksum would read it, however large; one of exactly the bound reads.
+TEST_F(CliInfo, FilesOverTheBoundAreRefusedUnread) {
+    constexpr uint64_t Bound = 128 * MiB;
+    constexpr uint64_t OneTiB = 1024ull * 1024 * MiB;
+    const std::string reason = "the file holds more than 128 MiB";
+    const struct {
+        uint64_t size;
+        int status;
+    } cases[] = {{Bound, 0}, {Bound + 1, 1}, {OneTiB, 1}};
+    for (const auto& c : cases) {
+        std::vector<uint8_t> image(64 * KiB, 0);
+        putFields(image, Lo, {"BIG", 0x20, 0x00, 0x09, 0x00, 0x01, 0x01, 0x00, 0x8000, 0x8000});
+        const std::string path = write("big.sfc", image);
+        ASSERT_EQ(truncate(path.c_str(), static_cast<off_t>(c.size)), 0);
+        SCOPED_TRACE(c.size);
+        const RunResult plain = run({path});
+        EXPECT_EQ(plain.status, c.status);
+        EXPECT_EQ(plain.err, c.status == 0 ? "" : "zorvane-cli: " + path + ": " + reason + "\n");
+        const RunResult json = run({"--json", path});
+        EXPECT_EQ(json.status, c.status);
+        EXPECT_EQ(json.out.find("\"error\":\"" + reason + "\"}\n") != std::string::npos,
+                  c.status != 0)
+            << json.out;
+    }
 }
 
 TEST_F(CliInfo, UsageErrorsExitWithTwo) {

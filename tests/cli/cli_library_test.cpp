@@ -252,6 +252,56 @@ TEST_F(ConverterOutput, StrictLinesLongerThanTheHeldStart) {
     EXPECT_EQ(got, first + "{\"input\":\"" + junk + "\",\"error\":\"not an address\"}\n");
 }
 
+static std::string jsonText(const std::string& bytes) {
+    static OutputBuffer buffer;
+    JsonStringWriter writer;
+    beginJsonString(buffer, writer);
+    writeJsonBytes(buffer, writer, bytes.data(), bytes.size());
+    endJsonString(buffer, writer);
+    return taken(buffer);
+}
+
+// A line that is blank, or a comment, beyond the held start is skipped in both modes, as it
+// is whole; one whose blanks run past the held start before text is echoed byte for byte.
+TEST_F(ConverterOutput, BlanksBeyondTheHeldStartGiveOneAnswerInBothModes) {
+    std::string blanks;
+    for (size_t i = 0; blanks.size() < 2 * HeldAddressSize + 1000; i++)
+        blanks += std::string(i % 7 + 1, ' ') + std::string(i % 3, '\t');
+    const struct {
+        std::string line;
+        const char* plain; // the result, "" for none
+        const char* jsonTail;
+        uint64_t rejected;
+    } cases[] = {
+        {blanks, "", nullptr, 0},
+        {blanks + "#x", "", nullptr, 0},
+        {blanks + ";" + blanks, "", nullptr, 0},
+        {blanks + "$80:8000\t", "SNES LoROM $80:8000 -> PC File Address $00:0200\n",
+         ",\"from\":\"snes\",\"type\":\"lorom\",\"header\":true,\"snes\":8421376,\"pc\":512,"
+         "\"value\":\"$00:0200\",\"snesCaption\":\"SNES LoROM\",\"pcCaption\":\"PC File "
+         "Address\",\"region\":\"rom\"}\n",
+         0},
+        {blanks + "zz", "", ",\"error\":\"not an address\"}\n", 1},
+    };
+    for (const auto& c : cases) {
+        for (const bool json : {false, true}) {
+            SCOPED_TRACE(std::string(json ? "json " : "plain ") + c.line.substr(blanks.size(), 8));
+            for (const size_t piece : {size_t(1000), c.line.size() + 1}) {
+                start(SnesSide, json, false);
+                const std::string input = c.line + "\n";
+                for (size_t at = 0; at < input.size(); at += piece)
+                    feed(input.substr(at, piece));
+                EXPECT_EQ(converter.rejected, c.rejected) << "pieces of " << piece;
+                const std::string expected = !json ? c.plain
+                                             : c.jsonTail == nullptr
+                                                 ? ""
+                                                 : "{\"input\":" + jsonText(c.line) + c.jsonTail;
+                EXPECT_EQ(taken(out), expected) << "pieces of " << piece;
+            }
+        }
+    }
+}
+
 // The window's path for one address, as zorvane-cli took it before it called the core:
 // the text typed into a view's field, the forced conversion with its re-entry, and the
 // result line made from the labels and the other field.
@@ -279,15 +329,6 @@ class WindowPathView final : public ConverterView {
   private:
     ConverterState& state_;
 };
-
-static std::string jsonText(const std::string& bytes) {
-    static OutputBuffer buffer;
-    JsonStringWriter writer;
-    beginJsonString(buffer, writer);
-    writeJsonBytes(buffer, writer, bytes.data(), bytes.size());
-    endJsonString(buffer, writer);
-    return taken(buffer);
-}
 
 static std::string captionOf(const std::string& label) {
     return label.substr(0, label.find("\r\n"));
@@ -427,7 +468,10 @@ TEST(TypeNames, EverySuggestionOfInfoIsATypeName) {
     const struct {
         SuggestedChip chip;
         MapperType mapper;
-    } chips[] = {{SuggestSa1, Sa1Mapper}, {SuggestSuperFx, SuperFxMapper}};
+    } chips[] = {{SuggestSa1, Sa1Mapper},
+                 {SuggestSuperFx, SuperFxMapper},
+                 {SuggestSdd1, Sdd1Mapper},
+                 {SuggestSpc7110, Spc7110Mapper}};
     for (const auto& c : chips) {
         const char* name = suggestedTypeName(HiRom, c.chip);
         ASSERT_NE(name, nullptr) << c.chip;

@@ -68,6 +68,18 @@ TEST(CliMappers, ConversionsUnderTheAddedTypes) {
          "PC Invalid $00:01FF -> SNES N/A $00:0000\n"
          "PC File Address $00:0200 -> SNES NoROM $00:0000\n"
          "PC File Address $7E:0200 -> SNES NoROM $7E:0000\n"},
+        {{"snes2pc", "-t", "sdd1", "--sdd1-banks=4,5,06,7", "--no-header", "80:8000", "D0:1234",
+          "00:4805"},
+         0,
+         "SNES S-DD1 $80:8000 -> PC File Address $00:0000\n"
+         "SNES S-DD1 $D0:1234 -> PC File Address $50:1234\n"
+         "S-DD1 Bank D0-DF $00:4805 -> PC N/A $00:0000\n"},
+        {{"pc2snes", "-t", "spc7110", "--spc7110-banks=2,0,7", "--no-header", "0FFFFF", "100000",
+          "200000"},
+         0,
+         "PC File Address $0F:FFFF -> SNES SPC7110 $CF:FFFF\n"
+         "PC File Address $10:0000 -> SNES SPC7110 $E0:0000\n"
+         "PC Invalid $20:0000 -> SNES N/A $00:0000\n"},
         // A later -t replaces an added mapper, and the seven types answer as before.
         {{"snes2pc", "-t", "sa1", "-t", "hirom", "C0:0000"},
          0,
@@ -91,6 +103,12 @@ TEST(CliMappers, Sa1OptionsAreCheckedAsUsage) {
         {"snes2pc", "-t", "sa1", "--bmaps=-1", "8000"},
         {"snes2pc", "-t", "sa1", "--bmaps=1F", "8000"},
         {"snes2pc", "-t", "sa1", "--bmaps="},
+        {"snes2pc", "--sdd1-banks=0,1,2,3", "8000"}, // no -t sdd1
+        {"snes2pc", "-t", "spc7110", "--sdd1-banks=0,1,2,3", "8000"},
+        {"snes2pc", "-t", "sdd1", "--sdd1-banks=0,1,2,8", "8000"}, // blocks 0-7
+        {"snes2pc", "-t", "sdd1", "--sdd1-banks=0,1,2", "8000"},
+        {"snes2pc", "-t", "spc7110", "--spc7110-banks=0,1,2,3", "8000"},
+        {"snes2pc", "-t", "sa1", "--spc7110-banks=0,1,2", "8000"},
         {"map", "-t", "sa1", "8000"},
         {"cheat", "-t", "sa1"},
         {"cheat", "--encode"},
@@ -213,6 +231,8 @@ TEST(CliMap, RunsAgreeWithSnes2pc) {
     const std::vector<std::vector<std::string>> types = {
         {"-t", "lorom"},
         {"-t", "sa1", "--sa1-banks=84,05,86,07", "--bmaps=2"},
+        {"-t", "sdd1", "--sdd1-banks=7,6,5,4"},
+        {"-t", "spc7110"},
     };
     for (const std::vector<std::string>& type : types) {
         std::vector<std::string> mapArgs = {"map", "--json"};

@@ -23,7 +23,7 @@ TEST(CliProgram, UsageErrorsExitTwoWithOneLineOnStandardError) {
         {"snes2pc", "--json"},
         {"snes2pc", "-x", "8000"},
         {"pc2snes", "--type"},
-        {"pc2snes", "-t", "spc7110", "8000"},
+        {"pc2snes", "-t", "cx4", "8000"},
         {"pc2snes", "--type=LoROM", "8000"},
         {"snes2pc", "8000", "--headers"},
     };
@@ -95,13 +95,24 @@ TEST(CliProgram, UsageErrorsNameTheMistakeAndSuggestANearName) {
          "unknown type 'hirmo', did you mean 'hirom'? (see 'zorvane-cli pc2snes --help')"},
         {{"pc2snes", "--type=LoROM", "8000"},
          "unknown type 'LoROM', did you mean 'lorom'? (see 'zorvane-cli pc2snes --help')"},
-        {{"pc2snes", "-t", "spc7110", "8000"},
-         "unknown type 'spc7110' (see 'zorvane-cli pc2snes --help')"},
+        {{"pc2snes", "-t", "cx4", "8000"},
+         "unknown type 'cx4' (see 'zorvane-cli pc2snes --help')"},
         {{"detect", "--raw", "x.sfc"}, // an option of another subcommand
          "unknown option '--raw' (see 'zorvane-cli detect --help')"},
         {{"help", "detetc"},
          "unknown subcommand 'detetc', did you mean 'detect'? (see 'zorvane-cli --help')"},
         {{"snes2pc", "--"}, "missing ADDRESS (see 'zorvane-cli snes2pc --help')"},
+        // An option where another one's meaning excludes it, or where none is taken.
+        {{"snes2pc", "--as-typed", "--filter"},
+         "--filter reads its own tokens, not --as-typed (see 'zorvane-cli snes2pc --help')"},
+        {{"--version", "extra"}, "unexpected operand 'extra' (see 'zorvane-cli --help')"},
+        {{"-V", "--", "extra"}, "unexpected operand 'extra' (see 'zorvane-cli --help')"},
+        {{"help", "--filter"},
+         "help takes no options; '--filter' is an option of snes2pc, pc2snes (see "
+         "'zorvane-cli snes2pc --help')"},
+        {{"help", "detect", "--source=x.sfc"},
+         "help takes no options; '--source' is an option of patch (see 'zorvane-cli patch "
+         "--help')"},
     };
     for (const auto& c : cases) {
         const RunResult r = run(c.args);

@@ -164,7 +164,7 @@ TEST_F(CliRomOption, PatchFilterAndMapFollowTheImage) {
     EXPECT_EQ(r.out,
               "PC $00:8000-$00:8003 (4 bytes) -> SNES HiROM $C0:8000-$C0:8003\n"
               "PC $20:0000-$20:0003 (4 bytes) -> SNES HiROM $E0:0000-$E0:0003 (outside the image)\n"
-              "2 records, 2 ranges, 8 bytes changed\n");
+              "2 records, 2 ranges, 8 bytes written\n");
     EXPECT_EQ(r.status, 0);
     r = run({"patch", "--json", "--rom", rom, patch});
     EXPECT_NE(r.out.find("\"kind\":\"data\",\"inImage\":true}\n"), std::string::npos) << r.out;
@@ -173,6 +173,9 @@ TEST_F(CliRomOption, PatchFilterAndMapFollowTheImage) {
     r = run({"snes2pc", "--filter", "--rom", rom}, "jsr $C0:1234\n");
     EXPECT_EQ(r.out, "jsr $00:1234\n");
     EXPECT_EQ(r.status, 0);
+    const std::vector<uint8_t> bytes = image(2 * MiB, Hi, 0x21);
+    r = run({"snes2pc", "--rom", "-", "C0:1234"}, std::string(bytes.begin(), bytes.end()));
+    EXPECT_EQ(r.out, "SNES HiROM $C0:1234 -> PC File Address $00:1234\n");
     r = run({"snes2pc", "--filter", "--rom", "-"}, "");
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find("standard input cannot hold both"), std::string::npos) << r.err;

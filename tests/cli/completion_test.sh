@@ -48,12 +48,16 @@ expect "types after --type=" "$(lines exhirom exlorom)" "$(completions pc2snes -
 expect "types joined to -t" "$(lines -tzsnes-ram -tzsnes-vram)" "$(completions snes2pc -tzs)"
 expect "an option's abbreviation" "$(lines --no-header)" "$(completions snes2pc --no)"
 expect "help's subcommands" "$(lines pc2snes)" "$(completions help pc)"
+expect "labels' formats after --to" "$(lines json)" "$(completions labels --to j)"
+expect "labels' formats after --from=" "$(lines sym mlb asm json)" "$(completions labels --from = '')"
+expect "labels' orders after --sort=" "$(lines address)" "$(completions labels --sort = ad)"
 
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 touch "$dir/game.sfc" "$dir/game.smc" "$dir/-odd.sfc" "$dir/other.txt"
 cd "$dir"
 expect "detect's files" "$(lines game.sfc game.smc)" "$(completions detect --json game)"
+expect "labels' files" "$(lines other.txt)" "$(completions labels --to=mlb oth)"
 expect "files after --" "$(lines -odd.sfc)" "$(completions detect -- -o)"
 expect "no files for addresses" "" "$(completions snes2pc ga)"
 expect "an image after --rom" "$(lines game.sfc game.smc)" "$(completions read --rom game)"

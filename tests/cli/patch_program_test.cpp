@@ -35,25 +35,26 @@ TEST_F(PatchProgram, IpsRangesAsSnesAddresses) {
                      "PC $00:81F8-$00:81FF (8 bytes) -> SNES LoROM $00:FFF8-$00:FFFF\n"
                      "PC $00:8200-$00:820F (16 bytes) -> SNES LoROM $01:8000-$01:800F\n"
                      "PC $40:0200-$40:0203 (4 bytes) -> SNES N/A\n"
-                     "4 records, 5 ranges, 300 bytes changed\n");
+                     "4 records, 5 ranges, 300 bytes written\n");
 
     // Without the header the same offsets are other addresses; HiROM banks run on.
     EXPECT_EQ(run({"patch", "--no-header", "-t", "hirom", "fix.ips"}).out,
               "PC $00:0100-$00:020F (272 bytes) -> SNES HiROM $C0:0100-$C0:020F\n"
               "PC $00:81F8-$00:820F (24 bytes) -> SNES HiROM $C0:81F8-$C0:820F\n"
               "PC $40:0200-$40:0203 (4 bytes) -> SNES N/A\n"
-              "4 records, 3 ranges, 300 bytes changed\n");
+              "4 records, 3 ranges, 300 bytes written\n");
 
     // The source gives the target's size; a truncation alone says where it is cut.
     write("game.sfc", Bytes(0x200000 + 0x200, 0));
     const std::string withSource = run({"patch", "--source", "game.sfc", "fix.ips"}).out;
     EXPECT_EQ(withSource.substr(withSource.rfind('\n', withSource.size() - 2) + 1),
-              "4 records, 5 ranges, 300 bytes changed; target grows from 2,097,664 bytes to "
+              "4 records, 5 ranges, 300 bytes written, 300 changed; target grows from 2,097,664 "
+              "bytes to "
               "4,194,820 bytes\n");
     write("cut.ips", IpsWriter().record(0x1000, 0x100).end(0x100000));
     EXPECT_EQ(run({"patch", "cut.ips", "--no-header"}).out,
               "PC $00:1000-$00:10FF (256 bytes) -> SNES LoROM $00:9000-$00:90FF\n"
-              "1 record, 1 range, 256 bytes changed; target cut to 1 MiB\n");
+              "1 record, 1 range, 256 bytes written; target cut to 1 MiB\n");
 }
 
 TEST_F(PatchProgram, BpsRangesSummaryAndJson) {
@@ -66,7 +67,7 @@ TEST_F(PatchProgram, BpsRangesSummaryAndJson) {
     const RunResult plain = run({"patch", "-t", "hirom", "--no-header", "grow.bps"});
     EXPECT_EQ(plain.status, 0) << plain.err;
     EXPECT_EQ(plain.out, "PC $00:7FF0-$00:FFFF (32,784 bytes) -> SNES HiROM $C0:7FF0-$C0:FFFF\n"
-                         "3 actions, 1 range, 32,784 bytes changed; target grows from 32 KiB to "
+                         "3 actions, 1 range, 32,784 bytes written; target grows from 32 KiB to "
                          "64 KiB\n");
 
     const RunResult json = run({"patch", "--json", "grow.bps"});
@@ -79,7 +80,7 @@ TEST_F(PatchProgram, BpsRangesSummaryAndJson) {
               "\"snesStart\":98304,\"snesEnd\":130559,\"snesCaption\":\"SNES LoROM\",\"kind\":"
               "\"copy\"}\n"
               "{\"patch\":\"grow.bps\",\"format\":\"bps\",\"records\":3,\"ranges\":2,\"bytes\":"
-              "32784,\"sourceSize\":32768,\"targetSize\":65536,\"crcOk\":true}\n");
+              "32784,\"changed\":null,\"sourceSize\":32768,\"targetSize\":65536,\"crcOk\":true}\n");
 }
 
 TEST_F(PatchProgram, SourceChecksAndBrokenPatches) {
@@ -92,17 +93,18 @@ TEST_F(PatchProgram, SourceChecksAndBrokenPatches) {
                           .sourceRead(0x800)
                           .targetRead(0x800)
                           .end(referenceCrc32(source), 0));
+    // What a byte the patch writes changes is known from the matching source only.
     const std::string summary = "{\"patch\":\"good.bps\",\"format\":\"bps\",\"records\":2,"
-                                "\"ranges\":1,\"bytes\":2048,\"sourceSize\":4096,\"targetSize\":"
-                                "4096,\"crcOk\":";
+                                "\"ranges\":1,\"bytes\":2048,\"changed\":";
+    const std::string sizes = ",\"sourceSize\":4096,\"targetSize\":4096,\"crcOk\":";
     RunResult r = run({"patch", "--json", "--source=game.sfc", "good.bps"});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(r.out.find(summary + "true}\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(summary + "2040" + sizes + "true}\n"), std::string::npos) << r.out;
 
     // The wrong source: the listing still shows, the check fails.
     r = run({"patch", "--json", "--source=other.sfc", "good.bps"});
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.out.find(summary + "false}\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(summary + "null" + sizes + "false}\n"), std::string::npos) << r.out;
     EXPECT_EQ(r.err.rfind("zorvane-cli: good.bps: the source has 4096 bytes and CRC32 ", 0), 0u)
         << r.err;
 
@@ -123,12 +125,58 @@ TEST_F(PatchProgram, SourceChecksAndBrokenPatches) {
                      "zorvane-cli: missing.ips: cannot open the patch\n");
     EXPECT_EQ(r.out, "damaged.bps:\n\ncut.ips:\n\nnotes.txt:\n\nmissing.ips:\n\ngood.bps:\n"
                      "PC $00:0800-$00:0FFF (2,048 bytes) -> SNES LoROM $00:8800-$00:8FFF\n"
-                     "2 actions, 1 range, 2,048 bytes changed\n");
+                     "2 actions, 1 range, 2,048 bytes written\n");
 
     EXPECT_EQ(run({"patch"}).status, 2);
     r = run({"patch", "--source", "absent.sfc", "good.bps"});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "zorvane-cli: absent.sfc: cannot open the source\n");
+}
+
+// With --source the summary also counts the written bytes that change the source's: a byte
+// written with its own value is no change, the last of overlapping records decides, a byte
+// past the source's end is one; the same for each BPS action that writes.
+TEST_F(PatchProgram, SourceTellsWrittenBytesFromChangedOnes) {
+    Bytes source(0x1000);
+    for (size_t i = 0; i < source.size(); i++)
+        source[i] = static_cast<uint8_t>(i * 13); // equal bytes 256 apart, and only there
+    write("game.sfc", source);
+    write("zeros.sfc", Bytes(0x1000, 0));
+    write("zeros.ips", IpsWriter().record(0x10, Bytes(4, 0)).end());
+    write("mixed.ips", IpsWriter()
+                           .record(0x10, {source[0x10], 0xFF, source[0x12], 0xFF})
+                           .run(0x40, 4, source[0x40])
+                           .record(0x80, Bytes{0, 0})
+                           .record(0x80, {source[0x80], source[0x81]})
+                           .record(0x1000, Bytes{0})
+                           .end());
+    write("mixed.bps", BpsWriter(0x1000, 0x1000)
+                           .sourceRead(0x800)
+                           .targetRead({source[0x800], 0xFF})
+                           .sourceCopy(0x10, 0x902) // the same bytes from 256 further on
+                           .targetCopy(0x10, 0x702)
+                           .sourceRead(0x7DE)
+                           .end(referenceCrc32(source), 0));
+    const struct {
+        std::vector<std::string> args;
+        const char* summary;
+    } cases[] = {
+        {{"--source", "zeros.sfc", "zeros.ips"}, "1 record, 1 range, 4 bytes written, 0 changed\n"},
+        {{"zeros.ips"}, "1 record, 1 range, 4 bytes written\n"},
+        {{"--source", "game.sfc", "mixed.ips"},
+         "5 records, 4 ranges, 11 bytes written, 6 changed; target grows from 4 KiB to 4,097 "
+         "bytes\n"},
+        {{"--source", "game.sfc", "mixed.bps"},
+         "5 actions, 1 range, 34 bytes written, 17 changed\n"},
+        {{"--source", "zeros.sfc", "mixed.bps"}, "5 actions, 1 range, 34 bytes written\n"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {"patch", "--no-header"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const RunResult r = run(args);
+        EXPECT_EQ(r.out.substr(r.out.rfind('\n', r.out.size() - 2) + 1), c.summary)
+            << c.args.back() << r.err;
+    }
 }
 
 TEST_F(PatchProgram, FilterKeepsEveryOtherByteAndCounts) {
@@ -167,16 +215,16 @@ TEST_F(PatchProgram, EveryTypeAndItsOptionsReachPatchAndFilter) {
               "\"snesStart\":null,\"snesEnd\":null,\"snesCaption\":\"SNES N/A\",\"kind\":"
               "\"data\"}\n"
               "{\"patch\":\"sa1.ips\",\"format\":\"ips\",\"records\":2,\"ranges\":3,\"bytes\":48,"
-              "\"sourceSize\":null,\"targetSize\":null,\"crcOk\":null}\n");
+              "\"changed\":null,\"sourceSize\":null,\"targetSize\":null,\"crcOk\":null}\n");
     // The header counts for the added mappers as for the window's ROM types.
     write("fx.ips", IpsWriter().record(0x81F8, 0x10).end());
     EXPECT_EQ(run({"patch", "-t", "superfx", "fx.ips"}).out,
               "PC $00:81F8-$00:81FF (8 bytes) -> SNES SuperFX $00:FFF8-$00:FFFF\n"
               "PC $00:8200-$00:8207 (8 bytes) -> SNES SuperFX $01:8000-$01:8007\n"
-              "1 record, 2 ranges, 16 bytes changed\n");
+              "1 record, 2 ranges, 16 bytes written\n");
     EXPECT_EQ(run({"patch", "-t", "norom", "fx.ips"}).out,
               "PC $00:81F8-$00:8207 (16 bytes) -> SNES NoROM $00:7FF8-$00:8007\n"
-              "1 record, 1 range, 16 bytes changed\n");
+              "1 record, 1 range, 16 bytes written\n");
     r = run({"patch", "--bmaps=1", "fx.ips"});
     EXPECT_EQ(r.status, 2);
     EXPECT_EQ(r.out, "");

@@ -1,7 +1,8 @@
 # Runs zorvane-cli.exe under Wine on what is no image (a directory, the NUL device, an empty
 # file) for detect, info, patch and --source, and on binary standard input with --json
 # (invalid UTF-8, a lone CR, Ctrl-Z): each must end with status 1 and its reason, and every
-# JSON line must parse. No zero byte, since a CMake string cannot hold one.
+# JSON line must parse; and the filter on endless input whose output fails. No zero byte,
+# since a CMake string cannot hold one.
 #   cmake -DRUNNER=... -DSTATE=... -DPROGRAM=... -DWORK=... -P windows_hostile_check.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/wine_cli_check.cmake)
 file(REMOVE_RECURSE ${WORK})
@@ -44,5 +45,29 @@ foreach(mode "" --as-typed)
       message(FATAL_ERROR "snes2pc --json ${mode}: not JSON (${problem}):\n${record}")
     endif()
   endforeach()
+endforeach()
+
+# Endless input into the filter whose output fails, a pipe closed early (Windows has no
+# SIGPIPE) or a full device: it stops at the first failed write with status 1.
+foreach(output pipe full)
+  if(output STREQUAL pipe)
+    execute_process(COMMAND yes "lda $808000"
+      COMMAND ${RUNNER} ${STATE} ${PROGRAM} snes2pc --filter
+      COMMAND head -c 20
+      OUTPUT_VARIABLE shown ERROR_VARIABLE errors RESULTS_VARIABLE statuses TIMEOUT 60)
+  else()
+    execute_process(COMMAND yes "lda $808000"
+      COMMAND ${RUNNER} ${STATE} ${PROGRAM} snes2pc --filter
+      OUTPUT_FILE /dev/full ERROR_VARIABLE errors RESULTS_VARIABLE statuses TIMEOUT 60)
+  endif()
+  set(status "${statuses}") # a timeout gives one text for the whole pipeline
+  list(LENGTH statuses count)
+  if(count GREATER 1)
+    list(GET statuses 1 status)
+  endif()
+  string(FIND "${errors}" "zorvane-cli: cannot write the results" at)
+  if(NOT status EQUAL 1 OR at EQUAL -1)
+    message(FATAL_ERROR "endless --filter into a ${output}: status ${status}, not 1:\n${errors}")
+  endif()
 endforeach()
 file(REMOVE_RECURSE ${WORK})

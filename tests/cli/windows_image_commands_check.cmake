@@ -1,5 +1,5 @@
 # Runs zorvane-cli.exe under Wine on a generated 32 KiB LoROM image: --rom settles the type
-# and header and marks an offset outside the image, read dumps the header's title, and
+# and header and marks an offset outside the image, --board folds it, read dumps the header's title, and
 # checksum --ips writes its patch (refusing it a second time, and the image always), which
 # the patch reader then lists. The image holds no zero byte, since a CMake string cannot.
 #   cmake -DRUNNER=... -DSTATE=... -DPROGRAM=... -DWORK=... -P windows_image_commands_check.cmake
@@ -16,6 +16,10 @@ file(WRITE ${WORK}/image.sfc "${image}")
 zorvane_expect_cli(0 ARGS snes2pc --rom image.sfc 80:8000 81:8000 PARTS
   "SNES LoROM $80:8000 -> PC File Address $00:0000\n"
   "SNES LoROM $81:8000 -> PC File Address $00:8000 (outside the image)\n")
+# --board: the ROM mirrored to the image's 32 KiB, the lower half of bank 40 open bus.
+zorvane_expect_cli(0 ARGS snes2pc --rom image.sfc --board 81:8000 40:0000 PARTS
+  "SNES LoROM $81:8000 -> PC File Address $00:0000\n"
+  "SNES Open Bus $40:0000 -> PC N/A $00:0000\n")
 zorvane_expect_cli(0 ARGS read --rom image.sfc 80:FFC0 4 PARTS
   "$80:FFC0  007FC0  57 49 4E 45")
 zorvane_expect_cli(0 ARGS detect --json image.sfc PARTS "\"suggestedType\":\"lorom\"")

@@ -33,7 +33,7 @@ zorvane_expect_cli(0 ARGS info --json "${long_name}"
 zorvane_expect_cli(0 ARGS info "${image_name}" PARTS "file:           ${image_name}\n")
 zorvane_expect_cli(0 ARGS patch --json --no-header --source "${source_name}" "${patch_name}"
   PARTS "{\"patch\":\"${patch_name}\",\"pcStart\":2171169,"
-        "\"format\":\"ips\",\"records\":1,\"ranges\":1,\"bytes\":8481,\"sourceSize\":32768,")
+        "\"format\":\"ips\",\"records\":1,\"ranges\":1,\"bytes\":8481,\"changed\":8481,\"sourceSize\":32768,")
 zorvane_expect_cli(1 ARGS snes2pc --json "é" 80:8000
   PARTS "{\"input\":\"é\",\"error\":\"not an address\"}\n{\"input\":\"80:8000\",")
 file(REMOVE_RECURSE ${WORK})

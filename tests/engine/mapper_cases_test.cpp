@@ -1,5 +1,5 @@
-// The added mappers (SA-1, SuperFX, NoROM) case by case in both directions: the windows of
-// the SA-1 bank registers, BW-RAM and BMAPS, the coprocessors' register names at every
+// The added mappers (SA-1, SuperFX, NoROM, S-DD1, SPC7110) case by case in both directions:
+// the windows of the bank registers, BW-RAM and BMAPS, the coprocessors' register names at every
 // boundary, the ends of the images, round trips of every kind of ROM offset, and the
 // options the entry points refuse.
 #include <gtest/gtest.h>
@@ -35,6 +35,16 @@ static MapperOptions mapper(MapperType type, bool header) {
     MapperOptions options;
     options.type = type;
     options.includeCopierHeader = header;
+    return options;
+}
+
+// S-DD1 with 4804-4807, SPC7110 with 4831-4833.
+static MapperOptions chip(MapperType type, std::initializer_list<uint32_t> banks,
+                          bool header = false) {
+    MapperOptions options = mapper(type, header);
+    uint32_t* registers = type == Sdd1Mapper ? options.sdd1Banks : options.spc7110Banks;
+    for (uint32_t value : banks)
+        *registers++ = value;
     return options;
 }
 
@@ -85,6 +95,9 @@ constexpr AddressRegion Rom = RegionRom;
 constexpr AddressRegion Reg = RegionRegister;
 constexpr AddressRegion Res = RegionReserved;
 constexpr AddressRegion Inv = RegionInvalid;
+constexpr AddressRegion SramRegion = RegionSram;
+static const char* const Sdd1 = "SNES S-DD1";
+static const char* const Spc = "SNES SPC7110";
 
 TEST(Sa1FromSnes, RomWindows) {
     // The power-on registers: LoROM windows on blocks 0-3, HiROM windows on the same.
@@ -382,11 +395,67 @@ TEST(NoRom, LinearBothWays) {
                 });
 }
 
+TEST(Sdd1, FixedLoRomBanksAndRegisterWindows) {
+    expectCases(chip(Sdd1Mapper, {4, 5, 6, 7}), SnesSide,
+                {
+                    {0x008000, 0x008000, Sdd1, 0x000000, File, Rom},
+                    {0x3FFFFF, 0x3FFFFF, Sdd1, 0x1FFFFF, File, Rom},
+                    {0x808000, 0x808000, Sdd1, 0x000000, File, Rom}, // not through the registers
+                    {0xC00000, 0xC00000, Sdd1, 0x400000, File, Rom},
+                    {0xD12345, 0xD12345, Sdd1, 0x512345, File, Rom},
+                    {0xFFFFFF, 0xFFFFFF, Sdd1, 0x7FFFFF, File, Rom},
+                    {0x004800, 0x004800, "S-DD1 DMA Enable", 0, PcNa, Reg},
+                    {0x804807, 0x004807, "S-DD1 Bank F0-FF", 0, PcNa, Reg},
+                    {0x004802, 0x004802, Reserved, 0, PcNa, Res},
+                    {0x700000, 0x700000, Sram, 0x0000, SramOffset, SramRegion},
+                    {0x408000, 0x408000, Reserved, 0, PcNa, Res},
+                    {0x708000, 0x708000, Reserved, 0, PcNa, Res},
+                });
+    expectCases(chip(Sdd1Mapper, {3, 0, 3, 2}, true), PcSide,
+                {
+                    {0x000200, 0x008000, Sdd1, 0x000200, File, Rom},
+                    {0x2001FF, 0x3FFFFF, Sdd1, 0x2001FF, File, Rom},
+                    {0x200200, 0xF00000, Sdd1, 0x200200, File, Rom}, // block 2 at F0 only
+                    {0x300200, 0xC00000, Sdd1, 0x300200, File, Rom}, // block 3: the first window
+                    {0x400200, 0, SnesNa, 0x400200, PcInvalid, Inv},
+                    {0x8001FF, 0, SnesNa, 0x8001FF, PcInvalid, Inv},
+                });
+}
+
+TEST(Spc7110, ProgramRomDataWindowsAndPorts) {
+    expectCases(chip(Spc7110Mapper, {2, 0, 7}), SnesSide,
+                {
+                    {0xC00000, 0xC00000, Spc, 0x000000, File, Rom},
+                    {0xCFFFFF, 0xCFFFFF, Spc, 0x0FFFFF, File, Rom},
+                    {0xD00000, 0xD00000, Spc, 0x300000, File, Rom},
+                    {0xE12345, 0xE12345, Spc, 0x112345, File, Rom},
+                    {0xFFFFFF, 0xFFFFFF, Spc, 0x8FFFFF, File, Rom},
+                    {0x008000, 0x008000, Spc, 0x008000, File, Rom}, // the upper half of C0
+                    {0x9F8000, 0x9F8000, Spc, 0x3F8000, File, Rom}, // ... of DF
+                    {0x006000, 0x006000, Sram, 0x0000, SramOffset, SramRegion},
+                    {0x004831, 0x004831, "SPC7110 Bank D0-DF", 0, PcNa, Reg},
+                    {0x004842, 0x004842, "SPC7110 RTC Status", 0, PcNa, Reg},
+                    {0x004808, 0x004808, Reserved, 0, PcNa, Res},
+                    {0x004843, 0x004843, Reserved, 0, PcNa, Res},
+                    {0x501234, 0x501234, "SPC7110 Decompressed", 0, PcNa, Reg},
+                    {0x400000, 0x400000, Reserved, 0, PcNa, Res},
+                });
+    expectCases(chip(Spc7110Mapper, {2, 0, 7}), PcSide,
+                {
+                    {0x0FFFFF, 0xCFFFFF, Spc, 0x0FFFFF, File, Rom},
+                    {0x100000, 0xE00000, Spc, 0x100000, File, Rom},
+                    {0x200000, 0, SnesNa, 0x200000, PcInvalid, Inv},
+                    {0x3ABCDE, 0xDABCDE, Spc, 0x3ABCDE, File, Rom},
+                    {0x8FFFFF, 0xFFFFFF, Spc, 0x8FFFFF, File, Rom},
+                    {0x900000, 0, SnesNa, 0x900000, PcInvalid, Inv},
+                });
+}
+
 // Every ROM offset a mapping shows comes back from the SNES address it gives, and every
 // SNES ROM address comes back from the offset it gives; offsets no window shows are invalid.
 struct RoundTripSetup {
     MapperOptions options;
-    uint32_t shownBlocks; // bit n: SA-1 block n has a window (unused for the others)
+    uint32_t shownBlocks; // bit n: 1 MiB block n has a window; 0: every block has one
     uint32_t romEnd;      // image offsets past the header
 };
 
@@ -400,6 +469,10 @@ TEST(MapperRoundTrip, EveryRomOffsetClass) {
         {sa1(5, 5, 2, 4), 0x3F, 0x800000},
         {mapper(SuperFxMapper, false), 0, 0x200000},
         {mapper(NoRomMapper, false), 0, 0x1000000},
+        {chip(Sdd1Mapper, {0, 1, 2, 3}), 0x0F, 0x800000},
+        {chip(Sdd1Mapper, {7, 5, 5, 2}), 0xA7, 0x800000},
+        {chip(Spc7110Mapper, {0, 1, 2}), 0x0F, 0x900000},
+        {chip(Spc7110Mapper, {7, 3, 0}), 0x113, 0x900000},
     };
     for (RoundTripSetup setup : setups) {
         for (bool header : {false, true}) {
@@ -413,7 +486,7 @@ TEST(MapperRoundTrip, EveryRomOffsetClass) {
             for (uint32_t v = 0; v < setup.romEnd + 0x10000; v += 0x1F3) {
                 Conversion there;
                 ASSERT_TRUE(convertPcAddressMapped(base + v, setup.options, there));
-                const bool shown = v < setup.romEnd && (setup.options.type != Sa1Mapper ||
+                const bool shown = v < setup.romEnd && (setup.shownBlocks == 0 ||
                                                         (setup.shownBlocks >> (v >> 20) & 1) != 0);
                 ASSERT_EQ(there.region, shown ? RegionRom : RegionInvalid) << std::hex << v;
                 if (!shown)
@@ -449,8 +522,11 @@ TEST(MapperOptionsCheck, RefusedOptionsLeaveTheResult) {
     MapperOptions badBmaps = sa1(0, 1, 2, 3, false, 32);
     MapperOptions goodBmaps = sa1(0, 1, 2, 3, false, 31);
     MapperOptions badType = mapper(static_cast<MapperType>(MapperTypeCount), false);
+    MapperOptions badSdd1 = chip(Sdd1Mapper, {0, 1, 8, 3});
+    MapperOptions badSpc7110 = chip(Spc7110Mapper, {0, 8, 2});
     EXPECT_TRUE(validMapperOptions(goodBmaps));
-    for (const MapperOptions& options : {badBank, badBmaps, badType}) {
+    EXPECT_TRUE(validMapperOptions(chip(Sdd1Mapper, {7, 7, 7, 7})));
+    for (const MapperOptions& options : {badBank, badBmaps, badType, badSdd1, badSpc7110}) {
         Conversion out = {};
         out.snesAddress = 0x123456;
         EXPECT_FALSE(validMapperOptions(options));

@@ -121,7 +121,13 @@ TEST(CheatCodes, AddressValuePairs) {
         {"G0:8000:EA", false, 0, 0},
         {"808000", false, 0, 0},
         {"100:0000:00", false, 0, 0},
-        {"80:8000: EA", false, 0, 0},
+        // Blanks around either part, as around any ADDRESS; none inside the value.
+        {"80:8000: EA", true, 0x808000, 0xEA},
+        {"80:8000:EA ", true, 0x808000, 0xEA},
+        {" 80:8000\t:\t$EA\t", true, 0x808000, 0xEA},
+        {"80:8000:$ EA", false, 0, 0},
+        {"80:8000:E A", false, 0, 0},
+        {"80:8000: ", false, 0, 0},
         {"$$80:8000:EA", false, 0, 0},
     };
     for (const auto& c : cases) {

@@ -32,6 +32,12 @@ const char* suggestedName(const HeaderReport& r) {
     if (r.suggestedChip == SuggestSuperFx) {
         return "superfx";
     }
+    if (r.suggestedChip == SuggestSdd1) {
+        return "sdd1";
+    }
+    if (r.suggestedChip == SuggestSpc7110) {
+        return "spc7110";
+    }
     return r.suggestedType < 5 ? names[r.suggestedType] : "?";
 }
 
@@ -77,11 +83,14 @@ TEST(HeaderReport, PlacesAndModes) {
          Sa1Notice},
         {"superfx", 1 * MiB, false, Lo, with(Plain, 0x20, 0x1A), Lo, "LoROM", false, "superfx",
          NoNotice},
-        {"sdd1", 4 * MiB, false, Lo, with(Plain, 0x32, 0x43), Lo, "LoROM + S-DD1", true, "hirom",
+        {"sdd1", 4 * MiB, false, Lo, with(Plain, 0x32, 0x43), Lo, "LoROM + S-DD1", true, "sdd1",
          Sdd1Notice},
-        // The detection's table reads an even map mode as LoROM, SPC7110's included.
+        {"sdd1 by its map mode", 4 * MiB, false, Lo, with(Plain, 0x32), Lo, "LoROM + S-DD1", true,
+         "sdd1", Sdd1Notice},
         {"spc7110", 4 * MiB, false, Hi, with(Plain, 0x3A, 0xF5), Hi, "HiROM + SPC7110", true,
-         "lorom-upper", NoNotice},
+         "spc7110", NoNotice},
+        {"spc7110 by its map mode", 4 * MiB, false, Hi, with(Plain, 0x3A, 0x05), Hi,
+         "HiROM + SPC7110", true, "spc7110", NoNotice},
         {"unknown mode", 1 * MiB, false, Lo, with(Plain, 0x27), Lo, "unknown", false, "hirom",
          NoNotice},
     };
@@ -107,17 +116,48 @@ TEST(HeaderReport, PlacesAndModes) {
     }
 }
 
-// The detection's order when several places agree: 7FC0 before FFC0 before the extended ones.
-TEST(HeaderReport, FirstAgreeingPlaceWins) {
-    std::vector<uint8_t> file(6 * MiB, 0);
-    putFields(file, ExHi, with(Plain, 0x25));
-    putFields(file, Hi, with(Plain, 0x21));
-    HeaderReport r;
-    ASSERT_TRUE(report(file, r));
-    EXPECT_EQ(r.place, Hi);
-    EXPECT_STREQ(suggestedName(r), "exhirom"); // the detection's table: HiROM mode, extended
-    EXPECT_STREQ(r.reason, "complement and checksum agree at FFC0");
-    EXPECT_TRUE(r.scores[PlaceExHiRom].points & PointComplement);
+// Several places agree: the best score wins, the earlier place on a tie, and the reason
+// gives the scores.
+TEST(HeaderReport, BestScoreAmongAgreeingPlaces) {
+    struct Case {
+        const char* name;
+        uint8_t hiStart, exHiStart; // the first instruction at each place's reset vector
+        bool exHiChecksum;          // 40FFC0 stores the image's checksum
+        uint64_t place;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a tie", 0x00, 0x00, false, Hi,
+         "complement and checksum agree at FFC0 and 40FFC0; FFC0 and 40FFC0 tie at 2, FFC0 is "
+         "preferred"},
+        {"the later place starts like a game", 0x00, 0x78, false, ExHi,
+         "complement and checksum agree at FFC0 and 40FFC0; 40FFC0 scores 18, FFC0 2; decided "
+         "by 40FFC0: likelyStart; FFC0: impossibleStart"},
+        {"the checksum decides", 0x00, 0x00, true, ExHi,
+         "complement and checksum agree at FFC0 and 40FFC0; 40FFC0 scores 6, FFC0 2; decided "
+         "by 40FFC0: checksum"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint8_t> file(6 * MiB, 0);
+        putFields(file, ExHi, with(Plain, 0x25));
+        putFields(file, Hi, with(Plain, 0x21));
+        file[0x8000] = c.hiStart; // reset 8000 in the bank of each header
+        file[0x408000] = c.exHiStart;
+        if (c.exHiChecksum)
+            fixChecksum(file, ExHi, 0);
+        HeaderReport r;
+        ASSERT_TRUE(report(file, r));
+        EXPECT_EQ(r.choice, ChoiceComplement);
+        EXPECT_EQ(r.place, c.place);
+        EXPECT_STREQ(r.reason, c.reason);
+        // The choice without the report (--rom's) reads the checksum to weigh it too.
+        RomMemoryImage memory{file.data(), file.size()};
+        const RomByteSource source{file.size(), readRomMemoryImage, &memory};
+        HeaderReport chosen;
+        ASSERT_TRUE(chooseRomHeader(source, chosen));
+        EXPECT_EQ(chosen.place, c.place);
+    }
 }
 
 TEST(HeaderReport, FieldsOfTheHeader) {
