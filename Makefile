@@ -62,12 +62,15 @@ run: deps
 	@tools/run-zorvane
 
 # The release packages, from both trees: build/dist/zorvane-VERSION-win64.zip,
-# zorvane-VERSION-linux-x86_64.tar.gz and zorvane_VERSION_amd64.deb.
+# zorvane-VERSION-linux-x86_64.tar.gz, zorvane_VERSION_amd64.deb and the web page,
+# zorvane-VERSION-web.zip.
 dist: build
-	@rm -rf build/dist
+	@rm -rf build/dist $(NATIVE)/web-dist
 	cpack --config $(NATIVE)/CPackConfig.cmake -B build/dist
 	cpack --config $(WINDOWS)/CPackConfig.cmake -B build/dist
 	@rm -rf build/dist/_CPack_Packages
+	cmake --build --preset native --target zorvane_web_zip
+	cp $(NATIVE)/web-dist/*.zip build/dist/
 	@ls -l build/dist
 
 # Two fresh builds in two folders, compared byte for byte (also a test in the native tree).

@@ -263,11 +263,36 @@ static bool runCommand(HWND window, UINT command) {
     }
 }
 
+// The command of a system-menu pop-up item (ROM, Options, Help) named by its item id, or 0.
+static UINT popupItemCommand(UINT id) {
+    const struct {
+        const MenuItemSpec* items;
+        size_t count;
+    } popups[] = {{RomItems, countOf(RomItems)},
+                  {OptionItems, countOf(OptionItems)},
+                  {HelpItems, countOf(HelpItems)}};
+    for (const auto& popup : popups) {
+        for (size_t i = 0; i < popup.count; ++i) {
+            if (popup.items[i].command != 0 && SYSMENU_ITEM(popup.items[i].command) == id)
+                return popup.items[i].command;
+        }
+    }
+    return 0;
+}
+
 static INT_PTR onCommand(HWND window, WPARAM wParam) {
     const UINT command = LOWORD(wParam);
     const WORD code = HIWORD(wParam);
     if (runCommand(window, command))
         return TRUE;
+    // Wine sends a choice from the system menu's pop-ups as WM_COMMAND with the item id,
+    // not as WM_SYSCOMMAND; it runs as its command all the same, posted like the others.
+    if (code == 0) {
+        if (UINT itemCommand = popupItemCommand(command)) {
+            PostMessage(window, WM_COMMAND, itemCommand, 0);
+            return TRUE;
+        }
+    }
     if (code == EN_CHANGE) {
         WindowView view(window);
         if (static_cast<int>(command) == windowState.roles.snesEditId)

@@ -56,7 +56,7 @@ const Item ExpandedItems[] = {
     {1, "BUTTON", L"Auto-Detect Type...", 120, 10, 70, 14, Push},
     {6, "BUTTON", L"About", 120, 28, 70, 14, Push},
     {108, "BUTTON", L"Include $200 Copier Header", 120, 48, 72, 16, Check | BS_MULTILINE},
-    {109, "BUTTON", L"Top Most Window", 120, 68, 72, 10, Check},
+    {109, "BUTTON", L"Top Most Window", 120, 68, 74, 10, Check},
     {110, "BUTTON", L"Format Results", 120, 80, 72, 10, Check},
     {113, "BUTTON", L"PC on Left Side", 120, 92, 72, 10, Check},
     {201, "EDIT", L"8000", 35, 174, 56, 13, Field},
@@ -101,9 +101,9 @@ const Item SmallItems[] = {
 const Item MediumItems[] = {
     {303, "STATIC", L">", 58, 2, 8, 12, Arrow},
     {304, "STATIC", SnesLabel, 0, 14, 56, 24, Label},
-    {305, "STATIC", PcLabel, 68, 14, 56, 24, Label},
+    {305, "STATIC", PcLabel, 67, 14, 56, 24, Label},
     {201, "EDIT", L"8000", 0, 0, 56, 13, Field},
-    {202, "EDIT", L"000200", 68, 0, 56, 13, Field},
+    {202, "EDIT", L"000200", 67, 0, 56, 13, Field},
 };
 
 struct Template {

@@ -18,6 +18,7 @@
 #include "resources/resource.h"
 #include "tests/support/test_paths.h"
 #include "tests/support/window_wait.h"
+#include "tests/support/zorvane_process.h"
 
 #ifndef ZORVANE_EXE
 #error "ZORVANE_EXE names the program under test"
@@ -25,10 +26,9 @@
 
 namespace {
 
-const wchar_t* const SettingsKey = L"Software\\Quillfen\\Zorvane\\Settings";
-const DWORD WaitMs = 20000;
-const DWORD DefaultOptions = 0x00300FFF;
-const int LayoutBits = 20;
+const wchar_t* const SettingsKey = ZorvaneSettingsKey;
+const DWORD WaitMs = ProgramWaitMs;
+const int LayoutBits = LayoutShift;
 
 std::wstring programPath() {
     return windowsPath(ZORVANE_EXE);
@@ -38,29 +38,6 @@ std::wstring workPath(const wchar_t* name) {
 }
 
 // --- the settings key ---------------------------------------------------------------
-
-void deleteSettings() {
-    RegDeleteKeyW(HKEY_CURRENT_USER, SettingsKey);
-}
-
-void writeSettings(DWORD options, const wchar_t* lastConversion, const int32_t* x,
-                   const int32_t* y) {
-    deleteSettings();
-    HKEY key;
-    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, SettingsKey, 0, nullptr, 0, KEY_WRITE, nullptr,
-                              &key, nullptr),
-              ERROR_SUCCESS);
-    RegSetValueExW(key, L"Options", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&options), 4);
-    if (x)
-        RegSetValueExW(key, L"X", 0, REG_DWORD, reinterpret_cast<const BYTE*>(x), 4);
-    if (y)
-        RegSetValueExW(key, L"Y", 0, REG_DWORD, reinterpret_cast<const BYTE*>(y), 4);
-    if (lastConversion)
-        RegSetValueExW(key, L"LastConversion", 0, REG_SZ,
-                       reinterpret_cast<const BYTE*>(lastConversion),
-                       static_cast<DWORD>((wcslen(lastConversion) + 1) * sizeof(wchar_t)));
-    RegCloseKey(key);
-}
 
 struct Stored {
     bool keyExists = false;
@@ -96,14 +73,6 @@ Stored readSettings() {
 
 // --- the program's windows ----------------------------------------------------------
 
-std::wstring text(HWND window, int id) {
-    wchar_t buffer[512] = {};
-    DWORD_PTR ignored;
-    SendMessageTimeoutW(GetDlgItem(window, id), WM_GETTEXT, 512, reinterpret_cast<LPARAM>(buffer),
-                        SMTO_ABORTIFHUNG, WaitMs, &ignored);
-    return buffer;
-}
-
 void setText(HWND window, int id, const wchar_t* value) {
     DWORD_PTR ignored;
     SendMessageTimeoutW(GetDlgItem(window, id), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(value),
@@ -120,22 +89,6 @@ void pressKey(HWND window, UINT key) {
     LPARAM scan = static_cast<LPARAM>(MapVirtualKeyW(key, MAPVK_VK_TO_VSC)) << 16;
     PostMessageW(target, WM_KEYDOWN, key, 1 | scan);
     PostMessageW(target, WM_KEYUP, key, 1 | scan | (3u << 30));
-}
-
-enum Layout { Small = 0, Medium = 1, Large = 2, Expanded = 3 };
-
-// Which template a main window was made from, told by what it holds.
-int layoutOf(HWND window) {
-    if (GetDlgItem(window, IDC_RADIO_LOROM))
-        return Expanded;
-    if (GetMenu(window))
-        return Large;
-    RECT client, label;
-    GetClientRect(window, &client);
-    GetWindowRect(GetDlgItem(window, IDC_LABEL_LEFT), &label);
-    POINT top = {label.left, label.top};
-    ScreenToClient(window, &top);
-    return top.y >= client.bottom ? Small : Medium;
 }
 
 // --- screenshots --------------------------------------------------------------------
@@ -262,39 +215,6 @@ double mirrored(const Glyph& g, bool leftRight) {
 
 // --- one run of the program ---------------------------------------------------------
 
-struct ProgramRun {
-    PROCESS_INFORMATION process = {};
-    bool started = false;
-
-    explicit ProgramRun(const std::wstring& program) {
-        std::wstring command = L"\"" + program + L"\"";
-        STARTUPINFOW startup = {};
-        startup.cb = sizeof startup;
-        std::wstring dir = windowsPath(ZORVANE_E2E_DIR);
-        started = CreateProcessW(program.c_str(), &command[0], nullptr, nullptr, FALSE, 0, nullptr,
-                                 dir.c_str(), &startup, &process) != 0;
-    }
-    ~ProgramRun() {
-        if (!started)
-            return;
-        if (WaitForSingleObject(process.hProcess, 0) == WAIT_TIMEOUT)
-            TerminateProcess(process.hProcess, 99); // a failed test leaves nothing behind
-        CloseHandle(process.hThread);
-        CloseHandle(process.hProcess);
-    }
-    HWND mainWindow(HWND except = nullptr) {
-        return waitForWindow(process.dwProcessId, L"Zorvane", except, WaitMs);
-    }
-    // The exit code once the process has ended; -1 when it does not end in time.
-    long exitCode() {
-        if (WaitForSingleObject(process.hProcess, WaitMs) != WAIT_OBJECT_0)
-            return -1;
-        DWORD code = 0;
-        GetExitCodeProcess(process.hProcess, &code);
-        return static_cast<long>(code);
-    }
-};
-
 // Presses a layout key and waits for the replacement window of that layout.
 HWND switchTo(ProgramRun& run, HWND window, UINT key, int layout) {
     pressKey(window, key);
@@ -304,13 +224,6 @@ HWND switchTo(ProgramRun& run, HWND window, UINT key, int layout) {
         EXPECT_EQ(layoutOf(next), layout);
     }
     return next;
-}
-
-DWORD_PTR checkState(HWND window, int id) {
-    DWORD_PTR state = 0;
-    SendMessageTimeoutW(GetDlgItem(window, id), BM_GETCHECK, 0, 0, SMTO_ABORTIFHUNG, WaitMs,
-                        &state);
-    return state;
 }
 
 int checkedRadio(HWND window) {
@@ -325,13 +238,13 @@ int checkedRadio(HWND window) {
 
 TEST(Zorvane, FirstRunOpensExpandedAndSavesTheDefaults) {
     deleteSettings();
-    ProgramRun run(programPath());
+    ProgramRun run(programPath(), ZORVANE_E2E_DIR);
     ASSERT_TRUE(run.started);
     HWND window = run.mainWindow();
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(layoutOf(window), Expanded);
     // The PC side is on the left; with the copier header on it opens with 200.
-    EXPECT_EQ(text(window, IDC_EDIT_LEFT), L"200");
+    EXPECT_EQ(controlText(window, IDC_EDIT_LEFT), L"200");
     EXPECT_EQ(checkedRadio(window), IDC_RADIO_LOROM);
     screenshot(window, "expanded");
     RECT placed;
@@ -353,13 +266,13 @@ TEST(Zorvane, KeysSwitchLayoutsAndTheNextRunRestoresThem) {
     deleteSettings();
     const int32_t left = 100, top = 120;
     {
-        ProgramRun run(programPath());
+        ProgramRun run(programPath(), ZORVANE_E2E_DIR);
         ASSERT_TRUE(run.started);
         HWND window = run.mainWindow();
         ASSERT_NE(window, nullptr);
         // The SNES side is the right field while the PC side is on the left.
         setText(window, IDC_EDIT_RIGHT, L"808000");
-        std::wstring converted = text(window, IDC_EDIT_LEFT);
+        std::wstring converted = controlText(window, IDC_EDIT_LEFT);
         EXPECT_NE(converted, L"200");
 
         struct Step {
@@ -375,8 +288,8 @@ TEST(Zorvane, KeysSwitchLayoutsAndTheNextRunRestoresThem) {
             SCOPED_TRACE(step.layout);
             window = switchTo(run, window, step.key, step.layout);
             ASSERT_NE(window, nullptr);
-            EXPECT_EQ(text(window, IDC_EDIT_RIGHT), L"808000");
-            EXPECT_EQ(text(window, IDC_EDIT_LEFT), converted);
+            EXPECT_EQ(controlText(window, IDC_EDIT_RIGHT), L"808000");
+            EXPECT_EQ(controlText(window, IDC_EDIT_LEFT), converted);
             if (step.shot)
                 screenshot(window, step.shot);
         }
@@ -393,7 +306,7 @@ TEST(Zorvane, KeysSwitchLayoutsAndTheNextRunRestoresThem) {
         PostMessageW(open, WM_COMMAND, IDCANCEL, 0);
         waitUntil([&] { return !IsWindow(open); }, WaitMs);
         EXPECT_FALSE(IsWindow(open));
-        EXPECT_EQ(text(window, IDC_EDIT_RIGHT), L"808000");
+        EXPECT_EQ(controlText(window, IDC_EDIT_RIGHT), L"808000");
 
         SetWindowPos(window, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
         waitUntil(
@@ -413,7 +326,7 @@ TEST(Zorvane, KeysSwitchLayoutsAndTheNextRunRestoresThem) {
     EXPECT_EQ(s.y, top);
     EXPECT_EQ(s.text, L"808000");
 
-    ProgramRun again(programPath());
+    ProgramRun again(programPath(), ZORVANE_E2E_DIR);
     ASSERT_TRUE(again.started);
     HWND window = again.mainWindow();
     ASSERT_NE(window, nullptr);
@@ -422,21 +335,21 @@ TEST(Zorvane, KeysSwitchLayoutsAndTheNextRunRestoresThem) {
     GetWindowRect(window, &r);
     EXPECT_EQ(r.left, left);
     EXPECT_EQ(r.top, top);
-    EXPECT_EQ(text(window, IDC_EDIT_RIGHT), L"808000");
+    EXPECT_EQ(controlText(window, IDC_EDIT_RIGHT), L"808000");
     pressKey(window, VK_ESCAPE);
     EXPECT_EQ(again.exitCode(), 0);
 }
 
 TEST(Zorvane, AboutBoxOpensAndCloses) {
     deleteSettings();
-    ProgramRun run(programPath());
+    ProgramRun run(programPath(), ZORVANE_E2E_DIR);
     ASSERT_TRUE(run.started);
     HWND window = run.mainWindow();
     ASSERT_NE(window, nullptr);
     PostMessageW(window, WM_COMMAND, ID_ABOUT_BUTTON, 0);
     HWND about = waitForWindow(run.process.dwProcessId, L"About Zorvane", nullptr, WaitMs);
     ASSERT_NE(about, nullptr);
-    EXPECT_EQ(text(about, IDC_ABOUT_VERSION), L"Version " ZORVANE_VERSION_TEXT);
+    EXPECT_EQ(controlText(about, IDC_ABOUT_VERSION), L"Version " ZORVANE_VERSION_TEXT);
     screenshot(about, "about");
     PostMessageW(about, WM_COMMAND, IDOK, 0);
     waitUntil([&] { return !IsWindow(about); }, WaitMs);
@@ -453,7 +366,7 @@ TEST(Zorvane, AboutBoxOpensAndCloses) {
 // the parts looked at.
 TEST(Zorvane, CaptionButtonsDrawAsSymbols) {
     deleteSettings();
-    ProgramRun run(programPath());
+    ProgramRun run(programPath(), ZORVANE_E2E_DIR);
     ASSERT_TRUE(run.started);
     HWND window = run.mainWindow();
     ASSERT_NE(window, nullptr);
@@ -490,8 +403,8 @@ TEST(Zorvane, DamagedOptionsOpenAndAreWrittenBackAsTheyWere) {
     // romType 9, layout 12, header and format on, last edited on the SNES side, and
     // reserved bits that must survive.
     const DWORD damaged = 0x09C12345;
-    writeSettings(damaged, L"8000", nullptr, nullptr);
-    ProgramRun run(programPath());
+    ASSERT_TRUE(writeSettings(damaged, L"8000", nullptr, nullptr));
+    ProgramRun run(programPath(), ZORVANE_E2E_DIR);
     ASSERT_TRUE(run.started);
     HWND window = run.mainWindow();
     ASSERT_NE(window, nullptr);
@@ -519,12 +432,12 @@ TEST(Zorvane, DamagedTypeKeepsTheRestoredInputAndSavesItBack) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.options);
-        writeSettings(c.options, c.stored, nullptr, nullptr);
-        ProgramRun run(programPath());
+        ASSERT_TRUE(writeSettings(c.options, c.stored, nullptr, nullptr));
+        ProgramRun run(programPath(), ZORVANE_E2E_DIR);
         ASSERT_TRUE(run.started);
         HWND window = run.mainWindow();
         ASSERT_NE(window, nullptr);
-        EXPECT_EQ(text(window, c.field), c.text);
+        EXPECT_EQ(controlText(window, c.field), c.text);
         EXPECT_EQ(checkedRadio(window), 0);
         pressKey(window, VK_ESCAPE);
         EXPECT_EQ(run.exitCode(), 0);
@@ -589,9 +502,9 @@ TEST(Zorvane, ChangedExecutableExitsWithOneAndWritesNothing) {
     ASSERT_FALSE(intact.empty());
     ASSERT_FALSE(damaged.empty());
 
-    writeSettings(options, L"ABC", &x, &y);
+    ASSERT_TRUE(writeSettings(options, L"ABC", &x, &y));
     {
-        ProgramRun run(damaged);
+        ProgramRun run(damaged, ZORVANE_E2E_DIR);
         ASSERT_TRUE(run.started);
         EXPECT_EQ(run.exitCode(), 1);
     }
@@ -602,7 +515,7 @@ TEST(Zorvane, ChangedExecutableExitsWithOneAndWritesNothing) {
     EXPECT_EQ(s.text, L"ABC");
 
     // The same copy without the changed byte runs: the byte is what the check refused.
-    ProgramRun run(intact);
+    ProgramRun run(intact, ZORVANE_E2E_DIR);
     ASSERT_TRUE(run.started);
     HWND window = run.mainWindow();
     ASSERT_NE(window, nullptr);

@@ -1,7 +1,7 @@
 #!/bin/bash
 # One version text wherever a user sees it: zorvane-cli --version, the man pages' title
-# lines, the packages' version and file names (CPack's configuration), and the About box
-# and version block, which take it from the generated header.
+# lines, the packages' version and file names (CPack's configuration), the web page, and
+# the About box and version block, which take it from the generated header.
 #   version_text_check.sh VERSION_TEXT PROGRAM SOURCE_DIR CPACK_CONFIG
 set -u
 if [ $# -ne 4 ]; then
@@ -26,6 +26,12 @@ grep -q '"Version " ZORVANE_VERSION_TEXT' "$source/ui/about_box.cpp" ||
     fail "the About box does not show the generated version text"
 [ "$(grep -c 'Version", ZORVANE_VERSION_TEXT' "$source/resources/zorvane.rc")" = 2 ] ||
     fail "the version block does not carry the generated version text"
+
+# The web page, when the tree builds it, names the same version.
+page=$(dirname "$cpack")/web/index.html
+if [ -f "$page" ]; then
+    grep -q "const Version = '$text';" "$page" || fail "the web page does not show $text"
+fi
 
 [ $failures = 0 ] && echo "version text $text in every place"
 exit $((failures > 0))

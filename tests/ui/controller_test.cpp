@@ -107,7 +107,7 @@ TEST_F(ControllerTest, FirstWindowConvertsBeforeItShows) {
 }
 
 // How a command reaches the window.
-enum Source { FromButton, FromWindowMenu, FromSystemMenu };
+enum Source { FromButton, FromWindowMenu, FromSystemMenu, FromSystemMenuUnderWine };
 
 struct CommandRow {
     UINT command;
@@ -195,7 +195,7 @@ const CommandRow CommandRows[] = {
 };
 
 TEST_F(ControllerTest, EveryCommandRowFromButtonWindowMenuAndSystemMenu) {
-    const Source sources[] = {FromButton, FromWindowMenu, FromSystemMenu};
+    const Source sources[] = {FromButton, FromWindowMenu, FromSystemMenu, FromSystemMenuUnderWine};
     for (const CommandRow& row : CommandRows) {
         for (Source source : sources) {
             SCOPED_TRACE(testing::Message() << "command " << row.command << " source " << source);
@@ -218,6 +218,11 @@ TEST_F(ControllerTest, EveryCommandRowFromButtonWindowMenuAndSystemMenu) {
                 break;
             case FromSystemMenu:
                 PostMessageA(window, WM_SYSCOMMAND, SYSMENU_ITEM(row.command), 0);
+                pump();
+                break;
+            case FromSystemMenuUnderWine:
+                // Wine's menus send the items of the system menu's pop-ups as WM_COMMAND.
+                PostMessageA(window, WM_COMMAND, SYSMENU_ITEM(row.command), 0);
                 pump();
                 break;
             }
