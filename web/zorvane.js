@@ -3,7 +3,6 @@
 // the engine, the ROM report and the address notation. Touches only this page's DOM and
 // its own local-storage keys; makes no request (the module is embedded at build time).
 
-const ModuleBase64 = '@ZORVANE_WASM_BASE64@';
 const Version = '@ZORVANE_VERSION@';
 
 const SnesSide = 0;
@@ -54,9 +53,11 @@ const NoFileCalls = {
     wasi_snapshot_preview1: { fd_close: () => 8, fd_seek: () => 8, fd_write: () => 8 },
 };
 
+// The module's bytes, from the data block the build fills with their base64.
 function moduleBytes() {
-    if (Uint8Array.fromBase64) return Uint8Array.fromBase64(ModuleBase64);
-    const text = atob(ModuleBase64);
+    const encoded = $('module-data').textContent;
+    if (Uint8Array.fromBase64) return Uint8Array.fromBase64(encoded);
+    const text = atob(encoded);
     const bytes = new Uint8Array(text.length);
     for (let i = 0; i < text.length; i++) bytes[i] = text.charCodeAt(i);
     return bytes;
