@@ -51,7 +51,7 @@ constexpr Mapping Spc7110Mapping{true, LoRom, Spc7110Mapper};
 
 struct BoardCase {
     const char* name;
-    oracle::CartSpec cart;
+    oracle::CartLayout cart;
     Mapping mapping;
     uint32_t cartRamFill;                // bytes of patterned cartridge RAM given to the core
     std::vector<uint32_t> sa1Banks = {}; // the registers the program writes, as Zorvane takes them
@@ -92,9 +92,9 @@ uint8_t code(uint32_t size) {
     return c;
 }
 
-oracle::CartSpec cart(uint32_t romSize, uint32_t place, uint8_t mapMode, uint8_t cartType,
-                      uint32_t sramSize, std::vector<oracle::RegisterWrite> writes = {},
-                      uint8_t subType = 0, bool copier = false) {
+oracle::CartLayout cart(uint32_t romSize, uint32_t place, uint8_t mapMode, uint8_t cartType,
+                        uint32_t sramSize, std::vector<oracle::RegisterWrite> writes = {},
+                        uint8_t subType = 0, bool copier = false) {
     return {romSize,  place,         mapMode,
             cartType, code(romSize), static_cast<uint8_t>(sramSize == 0 ? 0 : code(sramSize)),
             subType,  copier,        std::move(writes)};

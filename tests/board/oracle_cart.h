@@ -26,7 +26,7 @@ struct RegisterWrite {
     uint8_t value;
 };
 
-struct CartSpec {
+struct CartLayout {
     uint32_t romSize;     // bytes of the image, past any copier header
     uint32_t headerPlace; // image offset of the header's first byte (7FC0, FFC0, 40FFC0)
     uint8_t mapMode;      // header byte D5
@@ -80,10 +80,10 @@ class Program {
 };
 
 // The program, assembled for 00:C000 with its table of probes right after it.
-inline std::vector<uint8_t> assemble(const CartSpec& spec, const std::vector<uint32_t>& probes) {
+inline std::vector<uint8_t> assemble(const CartLayout& cart, const std::vector<uint32_t>& probes) {
     Program p;
     p.bytes({0x78, 0x18, 0xFB, 0xE2, 0x20}); // SEI; CLC; XCE; SEP #$20
-    for (const RegisterWrite& w : spec.writes) {
+    for (const RegisterWrite& w : cart.writes) {
         p.bytes({0xA9, w.value, 0x8F}); // LDA #v; STA long
         p.longOperand(w.address);
     }
@@ -153,24 +153,25 @@ inline uint16_t checksumOf(const std::vector<uint8_t>& image) {
 
 // The image without copier header; empty when the program and its table do not fit below
 // the header in its bank.
-inline std::vector<uint8_t> buildImage(const CartSpec& spec, const std::vector<uint32_t>& probes) {
-    std::vector<uint8_t> image = pattern(spec.romSize, RomMark);
-    const uint32_t place = spec.headerPlace;
+inline std::vector<uint8_t> buildImage(const CartLayout& cart,
+                                       const std::vector<uint32_t>& probes) {
+    std::vector<uint8_t> image = pattern(cart.romSize, RomMark);
+    const uint32_t place = cart.headerPlace;
     const char title[] = "ZORVANE BOARD TEST   ";
     for (uint32_t i = 0; i < 21; i++)
         image[place + i] = static_cast<uint8_t>(title[i]);
-    image[place - 1] = spec.chipSubType;
-    image[place + 0x15] = spec.mapMode;
-    image[place + 0x16] = spec.cartType;
-    image[place + 0x17] = spec.romSizeCode;
-    image[place + 0x18] = spec.sramSizeCode;
+    image[place - 1] = cart.chipSubType;
+    image[place + 0x15] = cart.mapMode;
+    image[place + 0x16] = cart.cartType;
+    image[place + 0x17] = cart.romSizeCode;
+    image[place + 0x18] = cart.sramSizeCode;
     image[place + 0x19] = 0x01; // North America
     image[place + 0x1A] = 0x33; // the extended header is valid
     image[place + 0x1B] = 0x00;
     putWord(image, place + 0x1C, 0xFFFF);
     putWord(image, place + 0x1E, 0x0000);
     const uint32_t bankBase = place & ~BankOffsetMask;
-    const std::vector<uint8_t> code = assemble(spec, probes);
+    const std::vector<uint8_t> code = assemble(cart, probes);
     if (CodeOffset + code.size() > (place & BankOffsetMask))
         return {};
     for (size_t i = 0; i < code.size(); i++)
